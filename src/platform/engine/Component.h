@@ -1,0 +1,130 @@
+// Components and their lifecycle.
+//
+// Order of one frame (World::Step):
+//   1. Time advances (game time by realDt x timeScale).
+//   2. Start() for every enabled component on an active object that has not
+//      started yet (once per component).
+//   3. Physics: 0..n fixed steps of 0.02 s game time. Each step calls
+//      FixedUpdate() on all components, then simulates, then reports the
+//      step's trigger and collision callbacks.
+//   4. Input: taps on objects (OnTap) and widget events (press, release, click).
+//   5. Update() on all components.
+//   6. Delays due this frame (Invoke / InvokeRepeating), then timed sequences.
+//   7. Tweens.
+//   8. LateUpdate() on all components.
+//   9. End of frame: queued destroys (OnDisable, OnDestroy, then freed),
+//      then a pending scene load.
+// Created (Awake) runs once, when the object is first active in the
+// hierarchy; OnEnable / OnDisable follow the component's enabled flag and its
+// object's activity. A component added during a walk joins the next one.
+// Callbacks only run while the component is enabled on an active object
+// (Awake and OnDestroy excepted). A NullReference thrown by a callback is
+// logged with the component and callback names and the frame goes on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Sequence.h"
+
+namespace ts {
+
+class Collider;
+struct Collision;
+
+class Component : public Handled {
+ public:
+  static constexpr const char* StaticTypeName() { return "Component"; }
+  static ClassInfo& StaticClass();
+  virtual const ClassInfo& classInfo() const { return StaticClass(); }
+  ~Component() override;
+
+  GameObject& gameObject() const { return *object_; }
+  GameObject* owner() const { return object_; }
+  /// The transform is the object's.
+  GameObject& transform() const { return *object_; }
+  const std::string& name() const { return object_->name; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  /// Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+  bool started() const { return started_; }
+  template <class T>
+  T* GetComponent() const { return object_->GetComponent<T>(); }
+
+  // --- lifecycle (override what you need) ---
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  /// A finger pressed and released on this object's collider.
+  virtual void OnTap() {}
+  virtual void OnApplicationPause(bool) {}
+
+  // --- delays (game time) ---
+  /// Calls the bindable operation `method` (no arguments) after `delay` seconds.
+  void Invoke(const std::string& method, float delay);
+  /// First after `delay`, then every `period` seconds.
+  void InvokeRepeating(const std::string& method, float delay, float period);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking(const std::string& method) const;
+
+  // --- timed sequences ---
+  /// Runs the sequence up to its first wait now; returns an id for StopSequence.
+  uint64_t StartSequence(Sequence seq);
+  void StopSequence(uint64_t id);
+  void StopAllSequences();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable delivered, OnDisable owed
+  bool started_ = false;
+  bool dead_ = false;          // destroyed (queued or done)
+  size_t liveIndex_ = 0;       // slot in the world's walk list
+};
+
+// References as fields: a path on disk, a handle in memory.
+template <>
+struct FieldTraits<Ref<GameObject>> {
+  static constexpr const char* Name() { return "object"; }
+  static json Get(const Ref<GameObject>& v, RefCodec& c) { return c.EncodeObject(v.get()); }
+  static bool Set(Ref<GameObject>& v, const json& j, RefCodec& c, std::string& err) {
+    err.clear();
+    GameObject* o = c.DecodeObject(j, err);
+    if (!err.empty()) return false;
+    v = o;
+    return true;
+  }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static constexpr const char* Name() { return T::StaticTypeName(); }
+  static json Get(const Ref<T>& v, RefCodec& c) { return c.EncodeComponent(v.get()); }
+  static bool Set(Ref<T>& v, const json& j, RefCodec& c, std::string& err) {
+    err.clear();
+    Component* comp = c.DecodeComponent(j, T::StaticClass(), err);
+    if (!err.empty()) return false;
+    v = static_cast<T*>(comp);
+    return true;
+  }
+};
+
+}  // namespace ts

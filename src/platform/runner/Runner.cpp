@@ -1,0 +1,749 @@
+#include "platform/runner/Runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include "platform/scene/PathCodec.h"
+#include "platform/store/Prefs.h"
+#include "platform/widgets/Widgets.h"
+
+namespace ts {
+
+void Runner::Frame(float realDt) {
+  Input::BeginFrame();
+  World::Get().Step(realDt);
+  if (afterFrame) afterFrame();
+}
+
+std::vector<std::string> TokenizeLine(const std::string& line, std::string& err) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::string tok;
+    if (line[i] == '"') {
+      // A quoted token keeps its quotes so values stay JSON strings.
+      size_t j = i + 1;
+      tok = "\"";
+      while (j < line.size() && line[j] != '"') {
+        if (line[j] == '\\' && j + 1 < line.size()) tok += line[j++];
+        tok += line[j++];
+      }
+      if (j >= line.size()) {
+        err = "unterminated quote";
+        return {};
+      }
+      tok += '"';
+      i = j + 1;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) tok += line[i++];
+    }
+    out.push_back(tok);
+  }
+  return out;
+}
+
+json ParseValue(const std::string& text) {
+  if (text == "on") return true;
+  if (text == "off") return false;
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error&) {
+    return text;
+  }
+}
+
+namespace {
+std::string Unquote(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
+    json j = ParseValue(s);
+    if (j.is_string()) return j.get<std::string>();
+  }
+  return s;
+}
+
+std::string FormatNumber(double d) {
+  if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", d);
+    return b;
+  }
+  char b[32];
+  std::snprintf(b, sizeof b, "%.6g", d);
+  return b;
+}
+
+// Splits "a.b[2].c" into segments ("a", "b", "[2]", "c").
+std::vector<std::string> SplitFields(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char ch : s) {
+    if (ch == '.') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else if (ch == '[') {
+      if (!cur.empty()) out.push_back(cur);
+      cur = "[";
+    } else if (ch == ']') {
+      cur += ']';
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+}  // namespace
+
+std::string Runner::Format(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "(absent)";
+    case json::value_t::number_float: return FormatNumber(v.get<double>());
+    case json::value_t::array: {
+      std::string s = "[";
+      for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Format(v[i]);
+      return s + "]";
+    }
+    default: return v.dump();
+  }
+}
+
+bool Runner::Compare(const json& actualIn, const std::string& op, const json& wanted, std::string& err) {
+  json actual = actualIn;
+  if (actual.is_null()) actual = wanted.is_string() ? json("") : json(0);  // absent store keys read 0 / ""
+  auto cmpNum = [&](double a, double b) -> bool {
+    double tol = 1e-4 * std::max(1.0, std::fabs(b));
+    if (op == "==") return std::fabs(a - b) <= tol;
+    if (op == "!=") return std::fabs(a - b) > tol;
+    if (op == "<") return a < b - tol;
+    if (op == "<=") return a <= b + tol;
+    if (op == ">") return a > b + tol;
+    if (op == ">=") return a >= b - tol;
+    err = "unknown comparison \"" + op + "\"";
+    return false;
+  };
+  if (actual.is_boolean() && wanted.is_number_integer()) actual = actual.get<bool>() ? 1 : 0;
+  if (actual.is_number() && wanted.is_number()) return cmpNum(actual.get<double>(), wanted.get<double>());
+  if (actual.is_array() && wanted.is_array() && (op == "==" || op == "!=")) {
+    bool same = actual.size() == wanted.size();
+    for (size_t i = 0; same && i < actual.size(); ++i) {
+      std::string e;
+      same = Compare(actual[i], "==", wanted[i], e);
+    }
+    return op == "==" ? same : !same;
+  }
+  if (op == "==") return actual == wanted;
+  if (op == "!=") return actual != wanted;
+  if (actual.is_string() && wanted.is_string()) {
+    auto a = actual.get<std::string>(), b = wanted.get<std::string>();
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+  }
+  err = "cannot compare " + Format(actual) + " " + op + " " + Format(wanted);
+  return false;
+}
+
+// ---------------------------------------------------------------- paths
+
+bool Runner::ResolveHead(const std::string& path, Target& t, std::vector<std::string>& rest, std::string& err) {
+  if (!path.empty() && path[0] == '/') {
+    size_t colon = path.find(':');
+    std::string objPath, tail;
+    if (colon != std::string::npos) {
+      objPath = path.substr(0, colon);
+      tail = path.substr(colon + 1);
+    } else {
+      size_t lastSlash = path.rfind('/');
+      size_t dot = path.find('.', lastSlash);
+      objPath = path.substr(0, dot);
+      tail = dot == std::string::npos ? "" : path.substr(dot + 1);
+    }
+    t.obj = World::Get().FindByPath(objPath);
+    if (!t.obj) {
+      err = "no object at \"" + objPath + "\"";
+      return false;
+    }
+    rest = SplitFields(tail);
+    if (colon != std::string::npos) {
+      if (rest.empty()) {
+        err = "expected a component name after ':' in \"" + path + "\"";
+        return false;
+      }
+      const ClassInfo* ci = ClassRegistry::Find(rest[0]);
+      if (!ci) {
+        err = "unknown component \"" + rest[0] + "\"";
+        return false;
+      }
+      t.comp = t.obj->GetComponent(*ci);
+      if (!t.comp) {
+        err = "\"" + objPath + "\" has no " + rest[0];
+        return false;
+      }
+      rest.erase(rest.begin());
+    }
+    return true;
+  }
+  rest = SplitFields(path);
+  if (rest.empty()) {
+    err = "empty path";
+    return false;
+  }
+  const ClassInfo* ci = ClassRegistry::Find(rest[0]);
+  if (!ci) {
+    err = "unknown class or path \"" + rest[0] + "\" (object paths start with '/')";
+    return false;
+  }
+  t.statics = ci;
+  rest.erase(rest.begin());
+  return true;
+}
+
+namespace {
+// Follows a reference value (a path string) to its target.
+bool Follow(const json& v, GameObject*& obj, Component*& comp, std::string& err) {
+  obj = nullptr;
+  comp = nullptr;
+  if (v.is_null()) {
+    err = "the reference is empty";
+    return false;
+  }
+  if (!v.is_string()) {
+    err = "not a reference: " + Runner::Format(v);
+    return false;
+  }
+  std::string s = v.get<std::string>();
+  PathCodec codec;
+  size_t colon = s.rfind(':');
+  if (colon != std::string::npos) {
+    comp = codec.DecodeComponent(v, Component::StaticClass(), err);
+    if (!comp) return false;
+    obj = comp->owner();
+    return true;
+  }
+  obj = codec.DecodeObject(v, err);
+  return obj != nullptr;
+}
+
+bool ObjectProperty(GameObject* o, const std::string& p, json& out) {
+  if (p == "active" || p == "visible") out = o->activeInHierarchy();
+  else if (p == "activeSelf") out = o->activeSelf();
+  else if (p == "tag") out = o->tag;
+  else if (p == "name") out = o->name;
+  else if (p == "path") out = o->Path();
+  else if (p == "position") out = Vec(o->position());
+  else if (p == "localPosition") out = Vec(o->localPosition);
+  else if (p == "rotation" || p == "eulerAngles") out = Vec(o->eulerAngles());
+  else if (p == "localRotation" || p == "localEulerAngles") out = Vec(o->localEulerAngles());
+  else if (p == "scale" || p == "localScale") out = Vec(o->localScale);
+  else if (p == "childCount") out = o->childCount();
+  else if (p == "text") {
+    auto* t = o->GetComponent<Text>();
+    if (!t) return false;
+    out = t->text;
+  } else if (p == "value") {
+    if (auto* s = o->GetComponent<Slider>()) out = s->value;
+    else if (auto* tg = o->GetComponent<Toggle>()) out = tg->isOn;
+    else return false;
+  } else if (p == "fillAmount") {
+    auto* i = o->GetComponent<Image>();
+    if (!i) return false;
+    out = i->fillAmount;
+  } else if (p == "sprite") {
+    auto* i = o->GetComponent<Image>();
+    if (!i) return false;
+    out = i->sprite;
+  } else if (p == "alpha") {
+    auto* w = o->GetComponent<Widget>();
+    if (!w) return false;
+    out = w->EffectiveAlpha();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool SetObjectProperty(GameObject* o, const std::string& p, const json& v, std::string& err) {
+  PathCodec codec;
+  Vec3 vec;
+  if (p == "active" || p == "activeSelf") {
+    bool b = false;
+    if (!FieldTraits<bool>::Set(b, v, codec, err)) return false;
+    o->SetActive(b);
+  } else if (p == "tag" && v.is_string()) {
+    o->tag = v.get<std::string>();
+  } else if (p == "position" || p == "localPosition" || p == "rotation" || p == "localRotation" ||
+             p == "eulerAngles" || p == "localEulerAngles" || p == "scale" || p == "localScale") {
+    if (!FieldTraits<Vec3>::Set(vec, v, codec, err)) return false;
+    if (p == "position") o->SetPosition(vec);
+    else if (p == "localPosition") o->localPosition = vec;
+    else if (p == "rotation" || p == "eulerAngles") o->SetEulerAngles(vec);
+    else if (p == "localRotation" || p == "localEulerAngles") o->SetLocalEulerAngles(vec);
+    else o->localScale = vec;
+  } else if (p == "text") {
+    auto* t = o->GetComponent<Text>();
+    if (!t || !v.is_string()) { err = "text needs a Text widget and a string"; return false; }
+    t->text = v.get<std::string>();
+  } else if (p == "value") {
+    if (auto* s = o->GetComponent<Slider>()) {
+      float f = 0;
+      if (!ReadFloat(v, f, err)) return false;
+      s->SetValue(f);
+    } else if (auto* tg = o->GetComponent<Toggle>()) {
+      bool b = false;
+      if (!FieldTraits<bool>::Set(b, v, codec, err)) return false;
+      tg->SetIsOn(b);
+    } else {
+      err = "value needs a Slider or Toggle";
+      return false;
+    }
+  } else {
+    err = "unknown object property \"" + p + "\"";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Runner::Read(const std::string& path, json& out, std::string& err) {
+  if (path == "scene") { out = World::Get().sceneName(); return true; }
+  if (path == "time.scale") { out = Time::timeScale; return true; }
+  if (path == "time.game") { out = Time::time; return true; }
+  if (path == "time.real") { out = Time::realtimeSinceStartup; return true; }
+  if (path == "time.frame") { out = Time::frameCount; return true; }
+  if (path == "time.delta") { out = Time::deltaTime; return true; }
+  if (path == "time.steps") { out = Time::fixedStepCount; return true; }
+  if (path.rfind("prefs.", 0) == 0) {
+    auto v = Prefs::Current().Get(path.substr(6));
+    if (!v) out = nullptr;
+    else if (v->type == PrefValue::Type::Int) out = v->i;
+    else if (v->type == PrefValue::Type::Float) out = v->f;
+    else out = v->s;
+    return true;
+  }
+  Target t;
+  std::vector<std::string> rest;
+  if (!ResolveHead(path, t, rest, err)) return false;
+  GameObject* obj = t.obj;
+  Component* comp = t.comp;
+  const ClassInfo* statics = t.statics;
+  PathCodec codec;
+  json cur;
+  bool haveValue = false;
+  if (rest.empty()) {
+    if (comp) out = codec.EncodeComponent(comp);
+    else if (obj) out = codec.EncodeObject(obj);
+    else { err = "a class needs a static field"; return false; }
+    return true;
+  }
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const std::string& seg = rest[i];
+    if (haveValue) {
+      if (seg[0] == '[') {
+        size_t idx = std::strtoul(seg.c_str() + 1, nullptr, 10);
+        if (!cur.is_array() || idx >= cur.size()) { err = "no item " + seg + " in " + Format(cur); return false; }
+        cur = cur[idx];
+        continue;
+      }
+      // Going deeper into a reference: follow it.
+      if (!Follow(cur, obj, comp, err)) { err = "at \"" + seg + "\": " + err; return false; }
+      statics = nullptr;
+      haveValue = false;
+    }
+    if (statics) {
+      const FieldInfo* f = statics->FindStatic(seg);
+      if (!f) { err = statics->name + " has no static field \"" + seg + "\""; return false; }
+      cur = f->get(nullptr, codec);
+      haveValue = true;
+      statics = nullptr;
+      continue;
+    }
+    if (comp) {
+      if (seg == "enabled") { cur = comp->enabled(); haveValue = true; continue; }
+      const FieldInfo* f = comp->classInfo().FindField(seg);
+      if (!f) f = comp->classInfo().FindStatic(seg);
+      if (f) { cur = f->get(comp, codec); haveValue = true; continue; }
+      // Widget and object shortcuts on a component path.
+      if (ObjectProperty(comp->owner(), seg, cur)) { haveValue = true; continue; }
+      err = comp->classInfo().name + " has no field \"" + seg + "\"";
+      return false;
+    }
+    if (obj) {
+      if (ObjectProperty(obj, seg, cur)) { haveValue = true; continue; }
+      const ClassInfo* ci = ClassRegistry::Find(seg);
+      if (ci && obj->GetComponent(*ci)) { comp = obj->GetComponent(*ci); continue; }
+      err = "\"" + obj->Path() + "\" has no property \"" + seg + "\"";
+      return false;
+    }
+  }
+  if (!haveValue) cur = comp ? codec.EncodeComponent(comp) : codec.EncodeObject(obj);
+  out = cur;
+  return true;
+}
+
+bool Runner::Write(const std::string& path, const json& value, std::string& err) {
+  if (path == "time.scale") {
+    float f = 0;
+    if (!ReadFloat(value, f, err)) return false;
+    Time::timeScale = f;
+    return true;
+  }
+  if (path.rfind("prefs.", 0) == 0) {
+    std::string key = path.substr(6);
+    if (value.is_number_integer()) Prefs::SetInt(key, value.get<int>());
+    else if (value.is_number()) Prefs::SetFloat(key, value.get<float>());
+    else if (value.is_string()) Prefs::SetString(key, value.get<std::string>());
+    else if (value.is_null()) Prefs::DeleteKey(key);
+    else { err = "a preference is an integer, a number or a string"; return false; }
+    return true;
+  }
+  // Everything up to the last segment names the owner of the field.
+  size_t cut = path.find_last_of('.');
+  if (cut == std::string::npos) { err = "\"" + path + "\" names no field"; return false; }
+  std::string ownerPath = path.substr(0, cut), field = path.substr(cut + 1);
+  PathCodec codec;
+  // Static field of a class: "GameEnums.iCurrentLevel".
+  if (ownerPath.find('.') == std::string::npos && ownerPath[0] != '/') {
+    const ClassInfo* ci = ClassRegistry::Find(ownerPath);
+    if (!ci) { err = "unknown class \"" + ownerPath + "\""; return false; }
+    const FieldInfo* f = ci->FindStatic(field);
+    if (!f) { err = ci->name + " has no static field \"" + field + "\""; return false; }
+    return f->set(nullptr, value, codec, err);
+  }
+  json owner;
+  GameObject* obj = nullptr;
+  Component* comp = nullptr;
+  if (ownerPath[0] == '/' && ownerPath.find(':') == std::string::npos && ownerPath.find('.', ownerPath.rfind('/')) == std::string::npos) {
+    obj = World::Get().FindByPath(ownerPath);
+    if (!obj) { err = "no object at \"" + ownerPath + "\""; return false; }
+  } else {
+    if (!Read(ownerPath, owner, err)) return false;
+    if (!Follow(owner, obj, comp, err)) return false;
+  }
+  if (comp) {
+    if (field == "enabled") {
+      bool b = false;
+      if (!FieldTraits<bool>::Set(b, value, codec, err)) return false;
+      comp->SetEnabled(b);
+      return true;
+    }
+    const FieldInfo* f = comp->classInfo().FindField(field);
+    if (!f) f = comp->classInfo().FindStatic(field);
+    if (f) return f->set(comp, value, codec, err);
+    obj = comp->owner();
+  }
+  return SetObjectProperty(obj, field, value, err);
+}
+
+bool Runner::Call(const std::string& path, const std::vector<json>& args, std::string& err) {
+  size_t cut = path.find_last_of('.');
+  if (cut == std::string::npos) { err = "\"" + path + "\" names no operation"; return false; }
+  json owner;
+  if (!Read(path.substr(0, cut), owner, err)) return false;
+  GameObject* obj = nullptr;
+  Component* comp = nullptr;
+  if (!Follow(owner, obj, comp, err)) return false;
+  std::string name = path.substr(cut + 1);
+  if (!comp) { err = "\"" + path.substr(0, cut) + "\" is an object, not a component"; return false; }
+  const MethodInfo* m = comp->classInfo().FindMethod(name);
+  if (!m) { err = comp->classInfo().name + " has no bindable operation \"" + name + "\""; return false; }
+  PathCodec codec;
+  bool ok = false;
+  size_t before = World::Get().nullReferenceCount();
+  World::Get().Guard(comp, name.c_str(), [&] { ok = m->invoke(comp, args, codec, err); });
+  if (World::Get().nullReferenceCount() != before) {
+    err = "the operation followed an empty reference";
+    return false;
+  }
+  return ok;
+}
+
+// ---------------------------------------------------------------- steps
+
+GameObject* Runner::FindNamed(const std::string& name) const {
+  if (!name.empty() && name[0] == '/') return World::Get().FindByPath(name);
+  if (GameObject* o = World::Get().Find(name)) return o;
+  GameObject* hidden = nullptr;
+  World::Get().ForEachObject([&](GameObject& o) {
+    if (!hidden && o.name == name) hidden = &o;
+  });
+  return hidden;
+}
+
+int Runner::FreeFinger() const {
+  for (int f = 1;; ++f) {
+    bool used = false;
+    for (auto& h : held_) used = used || h.second == f;
+    if (!used) return f;
+  }
+}
+
+bool Runner::ClickLike(const std::string& name, bool press, bool release, std::string& err) {
+  if (release && !press) {
+    for (auto it = held_.begin(); it != held_.end(); ++it) {
+      if (it->first != name) continue;
+      GameObject* o = FindNamed(name);
+      Vec2 at{-1, -1};
+      if (o) if (auto* w = o->GetComponent<Widget>()) at = w->ScreenRectPx().Center();
+      Input::FeedTouch(it->second, TouchPhase::Ended, at);
+      held_.erase(it);
+      Frame(kFrameSeconds);
+      return true;
+    }
+    err = "\"" + name + "\" is not pressed";
+    return false;
+  }
+  GameObject* o = FindNamed(name);
+  if (!o) { err = "no widget named \"" + name + "\""; return false; }
+  auto* w = o->GetComponent<Widget>();
+  if (!w) { err = "\"" + o->Path() + "\" is not a widget"; return false; }
+  if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+  Vec2 c = w->ScreenRectPx().Center();
+  Widget* handler = UiSystem::Get().HandlerAt(c);
+  bool ok = handler && (handler->owner() == o || handler->owner()->IsChildOf(o) || o->IsChildOf(handler->owner()));
+  if (!ok) {
+    err = "\"" + o->Path() + "\" cannot be touched: " +
+          (handler ? "\"" + handler->owner()->Path() + "\" is in front of it" : std::string("nothing takes touches there"));
+    return false;
+  }
+  int finger = FreeFinger();
+  Input::FeedTouch(finger, TouchPhase::Began, c);
+  Frame(kFrameSeconds);
+  if (release) {
+    Input::FeedTouch(finger, TouchPhase::Ended, c);
+    Frame(kFrameSeconds);
+  } else {
+    held_.push_back({name, finger});
+  }
+  return true;
+}
+
+bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
+  const std::string& cmd = tok[0];
+  auto need = [&](size_t n, const char* usage) {
+    if (tok.size() != n) {
+      err = std::string("usage: ") + usage;
+      return false;
+    }
+    return true;
+  };
+  if (cmd == "frames") {
+    if (!need(2, "frames N")) return false;
+    long n = std::strtol(tok[1].c_str(), nullptr, 10);
+    if (n < 0) { err = "frames needs a count of 0 or more"; return false; }
+    for (long i = 0; i < n; ++i) Frame(kFrameSeconds);
+    return true;
+  }
+  if (cmd == "seconds") {
+    if (!need(2, "seconds S")) return false;
+    double s = std::strtod(tok[1].c_str(), nullptr);
+    long n = std::lround(s * 60.0);
+    for (long i = 0; i < n; ++i) Frame(kFrameSeconds);
+    return true;
+  }
+  if (cmd == "load") {
+    if (!need(2, "load SCENE")) return false;
+    return World::Get().LoadSceneNow(Unquote(tok[1]), &err);
+  }
+  if (cmd == "click") return need(2, "click NAME") && ClickLike(Unquote(tok[1]), true, true, err);
+  if (cmd == "press") return need(2, "press NAME") && ClickLike(Unquote(tok[1]), true, false, err);
+  if (cmd == "release") return need(2, "release NAME") && ClickLike(Unquote(tok[1]), false, true, err);
+  if (cmd == "slider" || cmd == "toggle") {
+    if (!need(3, cmd == "slider" ? "slider NAME VALUE" : "toggle NAME on|off")) return false;
+    GameObject* o = FindNamed(Unquote(tok[1]));
+    if (!o) { err = "no widget named \"" + tok[1] + "\""; return false; }
+    if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+    if (cmd == "slider") {
+      auto* s = o->GetComponent<Slider>();
+      if (!s) { err = "\"" + o->Path() + "\" is not a slider"; return false; }
+      if (!s->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
+      s->SetValue(std::strtof(tok[2].c_str(), nullptr));
+    } else {
+      auto* t = o->GetComponent<Toggle>();
+      if (!t) { err = "\"" + o->Path() + "\" is not a toggle"; return false; }
+      if (tok[2] != "on" && tok[2] != "off") { err = "usage: toggle NAME on|off"; return false; }
+      if (!t->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
+      t->SetIsOn(tok[2] == "on");
+    }
+    Frame(kFrameSeconds);
+    return true;
+  }
+  if (cmd == "tap") {
+    if (!need(2, "tap NAME")) return false;
+    GameObject* o = FindNamed(Unquote(tok[1]));
+    if (!o || !o->activeInHierarchy()) { err = "no active object named \"" + tok[1] + "\""; return false; }
+    if (!tapAt) { err = "no 3D view to tap in"; return false; }
+    Vec2 at;
+    if (!tapAt(*o, at, err)) return false;
+    int finger = FreeFinger();
+    Input::FeedTouch(finger, TouchPhase::Began, at);
+    Frame(kFrameSeconds);
+    Input::FeedTouch(finger, TouchPhase::Ended, at);
+    Frame(kFrameSeconds);
+    return true;
+  }
+  if (cmd == "touch") {
+    if (!need(5, "touch FINGER began|moved|stationary|ended X Y")) return false;
+    int f = std::atoi(tok[1].c_str());
+    TouchPhase ph;
+    if (tok[2] == "began") ph = TouchPhase::Began;
+    else if (tok[2] == "moved") ph = TouchPhase::Moved;
+    else if (tok[2] == "stationary") ph = TouchPhase::Stationary;
+    else if (tok[2] == "ended") ph = TouchPhase::Ended;
+    else if (tok[2] == "canceled") ph = TouchPhase::Canceled;
+    else { err = "unknown touch phase \"" + tok[2] + "\""; return false; }
+    Input::FeedTouch(f, ph, {std::strtof(tok[3].c_str(), nullptr), std::strtof(tok[4].c_str(), nullptr)});
+    Frame(kFrameSeconds);
+    return true;
+  }
+  if (cmd == "key") {
+    if (!need(3, "key KEY down|up")) return false;
+    if (tok[2] != "down" && tok[2] != "up") { err = "usage: key KEY down|up"; return false; }
+    Input::FeedKey(tok[1], tok[2] == "down");
+    Frame(kFrameSeconds);
+    return true;
+  }
+  if (cmd == "set") {
+    if (tok.size() < 3) { err = "usage: set PATH VALUE"; return false; }
+    std::string v = tok[2];
+    for (size_t i = 3; i < tok.size(); ++i) v += " " + tok[i];
+    return Write(tok[1], ParseValue(v), err);
+  }
+  if (cmd == "call") {
+    if (tok.size() < 2) { err = "usage: call PATH [ARGS...]"; return false; }
+    std::vector<json> args;
+    for (size_t i = 2; i < tok.size(); ++i) args.push_back(ParseValue(tok[i]));
+    return Call(tok[1], args, err);
+  }
+  if (cmd == "print") {
+    if (!need(2, "print PATH")) return false;
+    json v;
+    if (!Read(tok[1], v, err)) return false;
+    out_ << tok[1] << " = " << Format(v) << "\n";
+    return true;
+  }
+  if (cmd == "expect" || cmd == "until") {
+    // until PATH OP VALUE [within SECONDS]: runs frames until it holds.
+    bool until = cmd == "until";
+    size_t n = tok.size();
+    double within = 60;
+    if (until && n == 6 && tok[4] == "within") {
+      within = std::strtod(tok[5].c_str(), nullptr);
+      n = 4;
+    }
+    if (n < 4) { err = until ? "usage: until PATH OP VALUE [within S]" : "usage: expect PATH OP VALUE"; return false; }
+    std::string v = tok[3];
+    for (size_t i = 4; i < n; ++i) v += " " + tok[i];
+    json wanted = ParseValue(v);
+    long frames = 0, maxFrames = std::lround(within * 60);
+    for (;;) {
+      json actual;
+      if (!Read(tok[1], actual, err)) return false;
+      std::string cerr;
+      bool ok = Compare(actual, tok[2], wanted, cerr);
+      if (!cerr.empty()) { err = cerr; return false; }
+      if (ok) return true;
+      if (!until || frames >= maxFrames) {
+        err = (until ? "never held within " + FormatNumber(within) + " s: " : "expect failed: ") + tok[1] +
+              ": wanted " + tok[2] + " " + Format(wanted) + ", got " + Format(actual);
+        expectFailed_ = true;
+        return false;
+      }
+      Frame(kFrameSeconds);
+      ++frames;
+    }
+  }
+  if (cmd == "screenshot") {
+    if (!need(2, "screenshot FILE")) return false;
+    if (!screenshot) {
+      out_ << "screenshot " << tok[1] << " skipped: no display\n";
+      return true;
+    }
+    return screenshot(Unquote(tok[1]), err);
+  }
+  if (cmd == "echo") {
+    for (size_t i = 1; i < tok.size(); ++i) out_ << (i > 1 ? " " : "") << Unquote(tok[i]);
+    out_ << "\n";
+    return true;
+  }
+  if (cmd == "quit") {
+    quit_ = true;
+    return true;
+  }
+  err = "unknown step \"" + cmd + "\"";
+  return false;
+}
+
+namespace {
+const char* kSteps[] = {"frames", "seconds", "load", "click", "press", "release", "slider", "toggle", "tap", "touch",
+                        "key", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
+}
+
+int Runner::Run(const std::string& text, const std::string& fileName) {
+  file_ = fileName;
+  // Check every line before anything runs.
+  std::vector<std::pair<int, std::vector<std::string>>> steps;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  for (; std::getline(in, line); ) {
+    ++n;
+    std::string terr;
+    auto tok = TokenizeLine(line, terr);
+    if (!terr.empty()) {
+      err_ << file_ << ":" << n << ": error: " << terr << "\n";
+      return 2;
+    }
+    if (tok.empty()) continue;
+    std::string cmd = tok[0] == "!" && tok.size() > 1 ? tok[1] : tok[0];
+    bool known = false;
+    for (auto* s : kSteps) known = known || cmd == s;
+    if (!known) {
+      err_ << file_ << ":" << n << ": error: unknown step \"" << cmd << "\"\n";
+      return 2;
+    }
+    steps.push_back({n, tok});
+  }
+  int failures = 0;
+  for (auto& [ln, tok] : steps) {
+    line_ = ln;
+    bool mustFail = tok[0] == "!";
+    std::vector<std::string> t(tok.begin() + (mustFail ? 1 : 0), tok.end());
+    std::string err;
+    expectFailed_ = false;
+    bool ok = Step(t, err);
+    if (mustFail) {
+      if (ok) {
+        err_ << file_ << ":" << ln << ": failed: the step was expected to fail but succeeded\n";
+        ++failures;
+      }
+      continue;
+    }
+    if (!ok) {
+      if (expectFailed_ || t[0] == "click" || t[0] == "press" || t[0] == "release" || t[0] == "tap" ||
+          t[0] == "slider" || t[0] == "toggle") {
+        err_ << file_ << ":" << ln << ": " << (expectFailed_ ? "" : "failed: ") << err << "\n";
+        ++failures;
+        continue;
+      }
+      err_ << file_ << ":" << ln << ": error: " << err << "\n";
+      return 2;
+    }
+    if (quit_ || World::Get().quitRequested()) break;
+  }
+  if (failures) {
+    err_ << file_ << ": " << failures << " step(s) failed\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace ts

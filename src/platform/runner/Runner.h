@@ -1,0 +1,67 @@
+// The headless runner: scripts that load scenes, feed taps, touches and
+// keys, advance time in exact 1/60 s frames, and read or check any field,
+// widget or preference. The README documents the script language.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace ts {
+
+class Runner {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  /// One frame of the game: input, then the world's step. The app and the
+  /// runner share it; `extra` runs after the step (rendering).
+  static void Frame(float realDt);
+  static inline std::function<void()> afterFrame;
+  /// Saves a PNG of the current view; set when a renderer is available.
+  static inline std::function<bool(const std::string& file, std::string& err)> screenshot;
+  /// Where on the screen a finger taps a scene object; set by the camera bridge.
+  static inline std::function<bool(GameObject& obj, Vec2& at, std::string& err)> tapAt;
+
+  Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  /// Runs a script; returns the process exit code (0 all good, 1 failed
+  /// expectations or steps, 2 an error stopped the run).
+  int Run(const std::string& text, const std::string& fileName);
+
+  // Paths, also used by tests and tools.
+  bool Read(const std::string& path, json& out, std::string& err);
+  bool Write(const std::string& path, const json& value, std::string& err);
+  bool Call(const std::string& path, const std::vector<json>& args, std::string& err);
+  /// "PATH = VALUE" formatting of a value.
+  static std::string Format(const json& v);
+  static bool Compare(const json& actual, const std::string& op, const json& wanted, std::string& err);
+
+ private:
+  struct Target {
+    GameObject* obj = nullptr;
+    Component* comp = nullptr;
+    const ClassInfo* statics = nullptr;  // a static-holder class
+  };
+  bool ResolveHead(const std::string& path, Target& t, std::vector<std::string>& rest, std::string& err);
+  bool Step(const std::vector<std::string>& tok, std::string& err);
+  GameObject* FindNamed(const std::string& name) const;
+  bool ClickLike(const std::string& name, bool press, bool release, std::string& err);
+  int FreeFinger() const;
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<std::pair<std::string, int>> held_;  // pressed widgets and their fingers
+  int line_ = 0;
+  bool expectFailed_ = false;
+  bool quit_ = false;
+  std::string file_;
+};
+
+/// Splits a script line into tokens; "double quotes" keep spaces.
+std::vector<std::string> TokenizeLine(const std::string& line, std::string& err);
+/// A step argument as a value: JSON when it parses, else the text itself.
+json ParseValue(const std::string& text);
+
+}  // namespace ts

@@ -1,0 +1,59 @@
+// Small platform services: web pages, analytics, app quit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ts {
+
+/// Opens web pages in the desktop's browser. Only http and https addresses
+/// are opened; anything else is refused and logged.
+class WebOpener {
+ public:
+  virtual ~WebOpener() = default;
+  /// True when the page was handed to the opener.
+  virtual bool Open(const std::string& url) = 0;
+};
+
+/// Starts xdg-open with the address as its one argument (posix_spawn, never a shell).
+class XdgWebOpener : public WebOpener {
+ public:
+  bool Open(const std::string& url) override;
+  /// The program started (tests point it at a recorder).
+  std::string program = "xdg-open";
+};
+
+class RecordingWebOpener : public WebOpener {
+ public:
+  std::vector<std::string> opened;
+  bool Open(const std::string& url) override;
+};
+
+/// Address check shared by every opener.
+bool IsOpenableWebAddress(const std::string& url);
+
+namespace WebPages {
+WebOpener& Get();
+void Install(std::unique_ptr<WebOpener> opener);
+bool Open(const std::string& url);
+}  // namespace WebPages
+
+namespace Analytics {
+void Event(const std::string& name);
+/// Events sent so far (for tests and the runner).
+const std::vector<std::string>& Sent();
+void Clear();
+}  // namespace Analytics
+
+/// Build-setting addresses.
+namespace Urls {
+inline const char* Store() { return TS_STORE_URL; }
+inline const char* Privacy() { return TS_PRIVACY_URL; }
+inline const char* Terms() { return TS_TERMS_URL; }
+inline const char* Channel() { return TS_CHANNEL_URL; }
+inline const char* FeedHost() { return TS_FEED_HOST; }
+inline const char* VideoAdId() { return TS_VIDEO_AD_ID; }
+}  // namespace Urls
+
+}  // namespace ts

@@ -1,0 +1,4 @@
+#pragma once
+namespace ts::test {
+void InstallTestHooks();
+}
