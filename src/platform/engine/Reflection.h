@@ -118,6 +118,14 @@ struct FieldTraits<Color> {
   static bool Set(Color& v, const json& j, RefCodec&, std::string& err);
 };
 
+/// Free-form data (route descriptions and the like), kept as written.
+template <>
+struct FieldTraits<json> {
+  static constexpr const char* Name() { return "data"; }
+  static json Get(const json& v, RefCodec&) { return v; }
+  static bool Set(json& v, const json& j, RefCodec&, std::string&) { v = j; return true; }
+};
+
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* Name() { return "enum"; }

@@ -1,0 +1,79 @@
+#include "support/Fixtures.h"
+
+#include <sstream>
+
+#include "platform/tween/Tween.h"
+#include "platform/widgets/Widgets.h"
+#include "support/TestEnv.h"
+
+namespace ts::test {
+
+LogCapture::LogCapture() {
+  previous_ = SetLogSink([this](LogLevel, const char* tag, const std::string& m) {
+    lines.push_back(std::string("[") + tag + "] " + m);
+  });
+}
+
+LogCapture::~LogCapture() { SetLogSink(previous_); }
+
+bool LogCapture::Contains(const std::string& text) const {
+  for (auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void WorldTest::SetUp() {
+  World::Get().Reset();
+  Input::Reset();
+  Prefs::Install(PrefsStore::OpenInMemory());
+  auto a = std::make_unique<RecordingAdNetwork>();
+  ads = a.get();
+  Ads::Install(std::move(a));
+  auto w = std::make_unique<RecordingWebOpener>();
+  web = w.get();
+  WebPages::Install(std::move(w));
+  Analytics::Clear();
+  GameEnums::ResetGlobals();
+  SceneFile::SetContentDir(TS_CONTENT_DIR);
+  SceneFile::Install();
+  UiSystem::Get();
+  Tweens::Get();
+  ResetGameStatics();
+}
+
+void WorldTest::TearDown() {
+  World::Get().Reset();
+  Input::Reset();
+}
+
+void WorldTest::Frames(int n) {
+  for (int i = 0; i < n; ++i) Runner::Frame(1.0f / 60.0f);
+}
+
+void WorldTest::LoadText(const std::string& json) {
+  std::string err;
+  auto staged = SceneFile::BuildFromText(json, "test.json", err);
+  ASSERT_TRUE(staged) << err;
+  std::string path = ::testing::TempDir() + "/ts_test_scene.json";
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs(json.c_str(), f);
+  std::fclose(f);
+  ASSERT_TRUE(World::Get().LoadSceneNow(path, &err)) << err;
+}
+
+void WorldTest::LoadScene(const std::string& name) {
+  std::string err;
+  ASSERT_TRUE(World::Get().LoadSceneNow(name, &err)) << err;
+}
+
+int WorldTest::Script(const std::string& text, std::string* out, std::string* err) {
+  std::ostringstream o, e;
+  Runner r(o, e);
+  int rc = r.Run(text, "test-script");
+  if (out) *out = o.str();
+  if (err) *err = e.str();
+  return rc;
+}
+
+}  // namespace ts::test
