@@ -86,9 +86,9 @@ std::vector<std::string> SplitFields(const std::string& s) {
       cur.clear();
     } else if (ch == '[') {
       if (!cur.empty()) out.push_back(cur);
-      cur = "[";
+      cur.assign(1, '[');
     } else if (ch == ']') {
-      cur += ']';
+      cur.push_back(']');
       out.push_back(cur);
       cur.clear();
     } else {
