@@ -114,7 +114,7 @@ TEST_P(PrefsRecovery, BadFileIsKeptAsideAndAFreshStoreOpens) {
   } else {
     EXPECT_EQ(test::ReadWholeFile(aside), before);
   }
-  EXPECT_NE(log.find("[store] " + path + " "), std::string::npos) << log;
+  EXPECT_NE(log.find("[store] warning: " + path + " "), std::string::npos) << log;
   EXPECT_NE(log.find(aside), std::string::npos) << log;
 
   // The fresh store is empty, on disk, and keeps what is written to it.
@@ -145,7 +145,7 @@ TEST(PrefsRecoveryFile, UnreadableFileIsKeptAside) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_NE(store, nullptr) << err;
   EXPECT_TRUE(store->Keys().empty());
-  EXPECT_NE(log.find("[store] " + path + " "), std::string::npos) << log;
+  EXPECT_NE(log.find("[store] warning: " + path + " "), std::string::npos) << log;
   EXPECT_NE(log.find("ermission denied"), std::string::npos) << log;
   struct stat st;
   ASSERT_EQ(stat((path + ".corrupt-1").c_str(), &st), 0);

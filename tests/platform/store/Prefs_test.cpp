@@ -226,7 +226,7 @@ TEST(PrefsStoreFile, FailedWriteKeepsCommittedValue) {
   EXPECT_NE(firstError.find("coins"), std::string::npos) << firstError;
   EXPECT_NE(firstError.find(path), std::string::npos) << firstError;
   EXPECT_NE(firstError.find("locked"), std::string::npos) << firstError;
-  EXPECT_NE(log.find("[store] "), std::string::npos);
+  EXPECT_NE(log.find("[store] warning: "), std::string::npos);
   EXPECT_NE(log.find(firstError), std::string::npos);
   EXPECT_EQ(store->GetInt("coins"), 1);
   EXPECT_EQ(store->GetString("name"), "Ada");
