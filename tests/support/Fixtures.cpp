@@ -1,5 +1,8 @@
 #include "support/Fixtures.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "platform/tween/Tween.h"
@@ -54,7 +57,10 @@ void WorldTest::LoadText(const std::string& json) {
   std::string err;
   auto staged = SceneFile::BuildFromText(json, "test.json", err);
   ASSERT_TRUE(staged) << err;
-  std::string path = ::testing::TempDir() + "/ts_test_scene.json";
+  // One folder per process: ctest runs tests side by side.
+  std::string dir = ::testing::TempDir() + "/ts_scenes_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  std::string path = dir + "/ts_test_scene.json";
   FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_TRUE(f);
   std::fputs(json.c_str(), f);
@@ -65,6 +71,12 @@ void WorldTest::LoadText(const std::string& json) {
 void WorldTest::LoadScene(const std::string& name) {
   std::string err;
   ASSERT_TRUE(World::Get().LoadSceneNow(name, &err)) << err;
+}
+
+std::string WorldTest::TempPath(const std::string& name) {
+  std::string dir = ::testing::TempDir() + "/ts_tmp_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name;
 }
 
 int WorldTest::Script(const std::string& text, std::string* out, std::string* err) {

@@ -40,6 +40,8 @@ class WorldTest : public ::testing::Test {
   void LoadText(const std::string& json);
   /// Loads a content scene by name.
   void LoadScene(const std::string& name);
+  /// A file path private to this test process.
+  static std::string TempPath(const std::string& name);
   /// Runs a runner script against the current world; returns its exit code.
   int Script(const std::string& text, std::string* out = nullptr, std::string* err = nullptr);
 

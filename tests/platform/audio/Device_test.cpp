@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -63,7 +64,7 @@ class SdlAudioDriver {
 TEST(AudioDevice, SdlDeviceStreamsWhatTheMixerRenders) {
   if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already open in this process";
   if (!HasAudioDriver("disk")) GTEST_SKIP() << "this SDL has no disk audio driver";
-  const std::string path = testing::TempDir() + "ts_audio_device_test.raw";
+  const std::string path = testing::TempDir() + "ts_audio_device_test_" + std::to_string(::getpid()) + ".raw";
   std::remove(path.c_str());
   SdlAudioDriver driver("disk", path.c_str());
 

@@ -32,7 +32,7 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsFieldsAndReferences) {
 
 TEST_F(SceneFileTest, PrefabInstanceTakesOverridesAndRelativeReferences) {
   // GameManager prefab plus a test prefab written on the fly.
-  std::string dir = ::testing::TempDir() + "/ts_content";
+  std::string dir = TempPath("content");
   std::filesystem::create_directories(dir + "/prefabs");
   std::filesystem::create_directories(dir + "/scenes");
   FILE* f = std::fopen((dir + "/prefabs/Pair.json").c_str(), "w");
@@ -63,7 +63,7 @@ class SceneFileErrors : public WorldTest, public ::testing::WithParamInterface<B
 TEST_P(SceneFileErrors, RefusedWithFilePlaceAndReasonAndTheOldSceneStays) {
   LoadText(R"({"objects":[{"name":"Old"}]})");
   const BadCase& bc = GetParam();
-  std::string path = ::testing::TempDir() + "/bad_scene.json";
+  std::string path = TempPath("bad_scene.json");
   FILE* f = std::fopen(path.c_str(), "w");
   std::fputs(bc.text, f);
   std::fclose(f);
