@@ -1,0 +1,106 @@
+// MeshBuilder: assembles flat-shaded, vertex-coloured low-poly meshes from simple shapes.
+//
+// Conventions every mesh made here follows:
+//  - 1 unit = 1 metre; left-handed, +y up, +z forward (a vehicle's nose points +z).
+//  - Front faces are wound clockwise seen from outside. With Cross() from Math.h this means
+//    the outward normal of triangle (a, b, c) is Cross(b - a, c - a); the renderer culls
+//    back faces with glFrontFace(GL_CW).
+//  - Flat shading: every face owns its vertices and they carry the face normal, so the
+//    low-poly facets stay crisp. Colour is per vertex (in practice per face).
+//
+// Bad arguments (NaN, non-positive sizes, too few segments, crossing outlines, singular
+// transforms...) throw std::invalid_argument naming the call and the value at fault.
+// Triangles too small to see (area < kMinTriangleArea) are dropped rather than emitted.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+
+#include "platform/math/Math.h"
+#include "platform/render/MeshData.h"
+
+namespace ts::render {
+
+/// Axis-aligned box around a mesh (MeshBatch.h has the bounding sphere). `empty` is true
+/// for a mesh without vertices.
+struct Aabb {
+  Vec3 min{}, max{};
+  bool empty = true;
+  Vec3 Size() const { return empty ? Vec3{} : max - min; }
+  Vec3 Center() const { return empty ? Vec3{} : (min + max) * 0.5f; }
+};
+
+Aabb ComputeAabb(const MeshData& mesh);
+
+/// One cross-section of a loft: the profile scaled by `scale`, moved by `offset`, at `z`.
+struct LoftRing {
+  float z = 0;
+  Vec2 scale{1, 1};
+  Vec2 offset{0, 0};
+};
+
+/// Colour of a loft face: `ring` is the index of the ring the band starts at, `segment` the
+/// profile edge (i -> i+1); caps are asked with segment -1 (ring 0 or the last ring).
+using LoftColorFn = std::function<Color(int ring, int segment)>;
+
+class MeshBuilder {
+ public:
+  static constexpr float kMinTriangleArea = 1e-7f;
+  static constexpr int kMaxSegments = 256;
+  static constexpr int kMaxSphereDetail = 3;
+
+  /// One triangle; its front is the side Cross(b - a, c - a) points to.
+  MeshBuilder& AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color);
+  /// Quad a-b-c-d in winding order. A bent quad becomes two flat triangles.
+  MeshBuilder& AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);
+  /// Simple planar polygon (convex or not), in winding order. Repeated and collinear
+  /// points are tolerated; a crossing outline or points off one plane are errors.
+  MeshBuilder& AddPolygon(std::span<const Vec3> points, Color color);
+
+  /// Box of full extents `size` around `center`, turned by `rotation`.
+  MeshBuilder& AddBox(Vec3 center, Vec3 size, Color color, Quat rotation = Quat::Identity());
+  /// Ramp of full extents `size`: full height at its -z end, sloping to nothing at +z.
+  MeshBuilder& AddWedge(Vec3 center, Vec3 size, Color color, Quat rotation = Quat::Identity());
+  /// Closed cylinder around `axis` (any length, normalised here), centred on `center`.
+  MeshBuilder& AddCylinder(Vec3 center, Vec3 axis, float radius, float length, int segments, Color color);
+  /// Closed truncated cone from `base` (radius r0) along `axis` to radius r1 at `length`.
+  MeshBuilder& AddFrustum(Vec3 base, Vec3 axis, float r0, float r1, float length, int segments, Color color);
+  /// Cone from a base disc at `base` to an apex at base + axis * height.
+  MeshBuilder& AddCone(Vec3 base, Vec3 axis, float radius, float height, int segments, Color color);
+  /// Icosphere: detail 0 = 20 faces, each step x4 (detail 1 = 80, 2 = 320).
+  MeshBuilder& AddSphere(Vec3 center, float radius, int detail, Color color);
+  MeshBuilder& AddEllipsoid(Vec3 center, Vec3 radii, int detail, Color color, Quat rotation = Quat::Identity());
+  /// Lumpy icosphere: each corner direction d is pushed out to radiusScale(d) times the
+  /// radii (corners shared by faces move together), each face coloured by faceColor(i).
+  MeshBuilder& AddBlob(Vec3 center, Vec3 radii, int detail, const std::function<float(Vec3)>& radiusScale,
+                       const std::function<Color(int)>& faceColor, Quat rotation = Quat::Identity());
+
+  /// Extrudes a counter-clockwise (seen from +z) x-y profile along z from z0 to z1, capped,
+  /// then moves it by `placement`. The outline may be concave.
+  MeshBuilder& AddPrism(std::span<const Vec2> profile, float z0, float z1, Color color,
+                        const Mat4& placement = Mat4::Identity());
+  /// Skins a counter-clockwise x-y profile through rings of strictly increasing z, capping
+  /// both ends (a ring shrunk to a point needs no cap). Then moves it by `placement`.
+  MeshBuilder& AddLoft(std::span<const Vec2> profile, std::span<const LoftRing> rings, const LoftColorFn& color,
+                       const Mat4& placement = Mat4::Identity());
+
+  /// Appends `other` moved by `transform` (mirroring transforms keep faces outward).
+  MeshBuilder& Append(const MeshData& other, const Mat4& transform = Mat4::Identity());
+  MeshBuilder& Append(const MeshBuilder& other, const Mat4& transform = Mat4::Identity());
+  /// Moves everything built so far.
+  MeshBuilder& Transform(const Mat4& transform);
+
+  Aabb ComputeBounds() const { return ComputeAabb(mesh_); }
+  size_t TriangleCount() const { return mesh_.indices.size() / 3; }
+  const MeshData& Mesh() const { return mesh_; }
+  /// Hands the mesh over and leaves the builder empty.
+  MeshData Take();
+
+ private:
+  void EmitPolygon(std::span<const Vec3> points, Color color, const char* where);
+
+  MeshData mesh_;
+};
+
+}  // namespace ts::render
