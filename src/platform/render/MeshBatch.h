@@ -1,0 +1,40 @@
+// CPU-side mesh helpers: validation before upload, merging static scenery,
+// bounding spheres and view-frustum tests. No GL here, so it is unit-tested.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/MeshData.h"
+
+namespace ts::render {
+
+/// Empty when the mesh can be uploaded; otherwise says what is wrong and where.
+std::string ValidateMesh(const MeshData& mesh);
+
+/// Bakes each part's transform into its vertices and concatenates them.
+/// Normals go through the inverse-transpose; mirrored parts get their winding
+/// flipped so front faces stay front faces. On bad input returns an empty
+/// mesh and sets *err (naming the entry).
+MeshData MergeParts(const std::vector<std::pair<const MeshData*, Mat4>>& parts, std::string* err);
+
+struct Bounds {
+  Vec3 center;
+  float radius = 0;
+};
+/// A sphere holding every vertex (centre of the box, radius to the farthest vertex).
+Bounds ComputeBounds(const MeshData& mesh);
+
+/// Largest axis scale of an affine matrix: how much a sphere radius grows.
+float MaxScale(const Mat4& m);
+
+/// Six planes pulled out of a view-projection matrix (GL clip space).
+struct Frustum {
+  float plane[6][4] = {};
+  static Frustum FromMatrix(const Mat4& viewProj);
+  bool SphereVisible(Vec3 center, float radius) const;
+};
+
+}  // namespace ts::render

@@ -1,0 +1,109 @@
+// The GLES3 rendering service. The scene bridge queues meshes each frame and
+// renders one or more camera views, then draws the 2D overlay on top.
+//
+//   BeginFrame -> DrawMesh/DrawBlobShadow... -> RenderView(main) [-> RenderView(inset)]
+//   -> DrawRect/DrawText... -> EndFrame -> Window::Swap
+//
+// Needs a current GL context (a Window) for its whole life; destroy it before
+// the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/MeshData.h"
+
+namespace ts::render {
+
+using MeshId = uint32_t;     // 0 = none
+using TextureId = uint32_t;  // 0 = none
+
+struct Light {
+  Vec3 direction{-0.4f, -1, 0.3f};  // the way the light travels
+  Color color{1, 0.97f, 0.9f};
+  Color ambient{0.45f, 0.5f, 0.6f};
+};
+struct Fog {
+  Color color{0.75f, 0.85f, 0.95f};
+  float start = 150, end = 700;
+};
+struct Sky {
+  Color top{0.35f, 0.6f, 0.95f};
+  Color horizon{0.8f, 0.9f, 1.0f};
+};
+struct CameraView {
+  Vec3 position;
+  Quat rotation;
+  float fovY = 60, nearZ = 0.3f, farZ = 1500;
+  float vx = 0, vy = 0, vw = 1, vh = 1;  // viewport, fractions from bottom-left
+  bool clear = true;  // sky behind the view; false keeps what is there (depth is cleared either way)
+};
+struct Rect {
+  float x, y, w, h;  // pixels, bottom-left origin
+};
+enum class TextAlign { Left, Center, Right };
+enum class FillMethod { Horizontal, Vertical, Radial360 };  // radial: clockwise from 12 o'clock
+struct FrameStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+/// Low: no blob shadows, 60% draw distance, plain sky ramp.
+/// Medium: shadows, 80% draw distance. High: everything.
+enum class Quality { Low, Medium, High };
+
+class Renderer {
+ public:
+  static std::unique_ptr<Renderer> Create(std::string* err);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Uploads once. 0 on bad data; lastError() says why.
+  MeshId CreateMesh(const MeshData& mesh);
+  void DestroyMesh(MeshId id);
+  /// Bakes static scenery parts into one mesh: one draw call for all of them.
+  MeshId CreateStaticBatch(const std::vector<std::pair<const MeshData*, Mat4>>& parts);
+  /// RGBA8, top row first. 0 on bad input; lastError() says why.
+  TextureId CreateTexture(int w, int h, const uint8_t* rgba);
+  void DestroyTexture(TextureId id);
+  void SetQuality(Quality q);
+  Quality quality() const;
+
+  void BeginFrame(int widthPx, int heightPx, const Light& light, const Fog& fog, const Sky& sky);
+  /// Queued for every view of this frame; many copies of one mesh are instanced.
+  void DrawMesh(MeshId id, const Mat4& model, Color tint = {1, 1, 1, 1});
+  /// Soft dark disc on flat ground under trains and props.
+  void DrawBlobShadow(Vec3 groundPos, float radius);
+  /// Draws everything queued since BeginFrame through this camera.
+  void RenderView(const CameraView& view);
+
+  // 2D overlay in pixels, bottom-left origin, drawn after the 3D views in call order.
+  void DrawRect(Rect r, Color c, TextureId tex = 0, float fillAmount = 1,
+                FillMethod method = FillMethod::Horizontal, float cornerRadius = 0);
+  /// y is the baseline of the first line; '\n' starts a new line.
+  void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c,
+                TextAlign align = TextAlign::Left);
+  float MeasureText(const std::string& utf8, float sizePx);
+  void EndFrame();
+
+  /// Writes the last finished frame (valid until the next BeginFrame).
+  bool SaveScreenshot(const std::string& pngPath, std::string* err);
+  FrameStats stats() const;  // of the last finished frame
+  /// Why the last CreateMesh/CreateTexture/... failed.
+  const std::string& lastError() const;
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Path of a Debian TrueType UI font (DejaVu Sans Bold, else Book); empty and
+/// *err when none is installed.
+std::string FindUiFont(std::string* err);
+
+}  // namespace ts::render

@@ -1,0 +1,149 @@
+#include "platform/render/MeshBatch.h"
+
+#include <gtest/gtest.h>
+
+namespace ts::render {
+namespace {
+
+// One triangle in the xy plane facing -z, winding 0-1-2.
+MeshData Triangle(Color c = {1, 0, 0, 1}) {
+  MeshData m;
+  m.vertices = {{{0, 0, 0}, {0, 0, -1}, c}, {{1, 0, 0}, {0, 0, -1}, c}, {{0, 1, 0}, {0, 0, -1}, c}};
+  m.indices = {0, 1, 2};
+  return m;
+}
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(RenderMeshCheck, NamesTheProblem) {
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    const char* expect;  // substring, or "" for valid
+  };
+  MeshData ok = Triangle();
+  MeshData outOfRange = Triangle();
+  outOfRange.indices = {0, 1, 7};
+  MeshData partial = Triangle();
+  partial.indices = {0, 1};
+  MeshData noVerts;
+  noVerts.indices = {0, 1, 2};
+  MeshData noIdx = Triangle();
+  noIdx.indices.clear();
+  MeshData nan = Triangle();
+  nan.vertices[1].pos.y = std::nanf("");
+  const Case cases[] = {
+      {"valid", ok, ""},
+      {"index past end", outOfRange, "index 2 (value 7) is past the 3 vertices"},
+      {"partial triangle", partial, "not a multiple of 3"},
+      {"no vertices", noVerts, "no vertices"},
+      {"no indices", noIdx, "no indices"},
+      {"nan position", nan, "vertex 1 has a non-finite position"},
+  };
+  for (const Case& c : cases) {
+    std::string why = ValidateMesh(c.mesh);
+    if (*c.expect == 0) EXPECT_EQ(why, "") << c.name;
+    else EXPECT_NE(why.find(c.expect), std::string::npos) << c.name << ": " << why;
+  }
+}
+
+TEST(StaticBatchMerge, BakesTransformsAndOffsetsIndices) {
+  MeshData a = Triangle({1, 0, 0, 1}), b = Triangle({0, 1, 0, 1});
+  Mat4 ta = Mat4::TRS({10, 0, 0}, Quat::Identity(), Vec3::One());
+  Mat4 tb = Mat4::TRS({0, 5, 0}, Quat::AngleAxis(90, Vec3::Up()), Vec3::One());
+  std::string err;
+  MeshData m = MergeParts({{&a, ta}, {&b, tb}}, &err);
+  ASSERT_EQ(err, "");
+  ASSERT_EQ(m.vertices.size(), 6u);
+  EXPECT_EQ(m.indices, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+  ExpectNear(m.vertices[1].pos, {11, 0, 0});
+  // 90 degrees about y turns +x into -z (left-handed, y up).
+  ExpectNear(m.vertices[4].pos, tb.TransformPoint({1, 0, 0}));
+  ExpectNear(m.vertices[3].normal, tb.TransformDir({0, 0, -1}));
+  EXPECT_EQ(m.vertices[3].color, (Color{0, 1, 0, 1}));
+}
+
+TEST(StaticBatchMerge, NormalsStayPerpendicularUnderNonUniformScale) {
+  // A slanted face: normal (1,1,0)/sqrt2 is perpendicular to the edge (1,-1,0).
+  MeshData m;
+  Vec3 n = Vec3{1, 1, 0}.Normalized();
+  m.vertices = {{{1, 0, 0}, n, {}}, {{0, 1, 0}, n, {}}, {{0, 1, 1}, n, {}}};
+  m.indices = {0, 1, 2};
+  Mat4 squash = Mat4::TRS({}, Quat::AngleAxis(30, Vec3::Forward()), {4, 1, 1});
+  std::string err;
+  MeshData out = MergeParts({{&m, squash}}, &err);
+  ASSERT_EQ(err, "");
+  Vec3 edge = out.vertices[1].pos - out.vertices[0].pos;
+  Vec3 edge2 = out.vertices[2].pos - out.vertices[1].pos;
+  EXPECT_NEAR(Dot(out.vertices[0].normal, edge.Normalized()), 0, 1e-5f);
+  EXPECT_NEAR(Dot(out.vertices[0].normal, edge2.Normalized()), 0, 1e-5f);
+  EXPECT_NEAR(out.vertices[0].normal.Length(), 1, 1e-5f);
+}
+
+TEST(StaticBatchMerge, MirroredPartKeepsItsFrontFace) {
+  MeshData t = Triangle();
+  Mat4 mirror = Mat4::TRS({}, Quat::Identity(), {-1, 1, 1});
+  std::string err;
+  MeshData out = MergeParts({{&t, mirror}}, &err);
+  ASSERT_EQ(err, "");
+  // Geometric normal from the winding must agree with the stored normal.
+  const Vec3 p0 = out.vertices[out.indices[0]].pos, p1 = out.vertices[out.indices[1]].pos,
+             p2 = out.vertices[out.indices[2]].pos;
+  const Vec3 orig = Cross(t.vertices[1].pos - t.vertices[0].pos, t.vertices[2].pos - t.vertices[0].pos);
+  const Vec3 now = Cross(p1 - p0, p2 - p0);
+  // Before: winding normal vs stored normal sign; after: the same sign.
+  const float before = Dot(orig, t.vertices[0].normal);
+  const float after = Dot(now, out.vertices[0].normal);
+  EXPECT_GT(before * after, 0);
+}
+
+TEST(StaticBatchMerge, BadPartIsNamedAndNothingIsReturned) {
+  MeshData good = Triangle(), bad = Triangle();
+  bad.indices = {0, 1, 3};
+  std::string err;
+  MeshData out = MergeParts({{&good, Mat4{}}, {&bad, Mat4{}}}, &err);
+  EXPECT_TRUE(out.vertices.empty());
+  EXPECT_NE(err.find("entry 1"), std::string::npos) << err;
+  EXPECT_NE(err.find("value 3"), std::string::npos) << err;
+  err.clear();
+  MergeParts({{&good, Mat4{}}, {nullptr, Mat4{}}}, &err);
+  EXPECT_NE(err.find("entry 1 has no mesh"), std::string::npos) << err;
+}
+
+TEST(MeshBounds, SphereHoldsEveryVertex) {
+  MeshData m;
+  for (Vec3 p : {Vec3{-1, 0, 0}, Vec3{3, 0, 0}, Vec3{0, 2, 0}, Vec3{0, 0, -4}}) m.vertices.push_back({p, {}, {}});
+  Bounds b = ComputeBounds(m);
+  for (const Vertex& v : m.vertices) EXPECT_LE(Distance(v.pos, b.center), b.radius + 1e-5f);
+  ExpectNear(b.center, {1, 1, -2});
+  EXPECT_FLOAT_EQ(MaxScale(Mat4::TRS({5, 5, 5}, Quat::AngleAxis(40, {1, 1, 0}), {1, 3, 2})), 3);
+}
+
+TEST(ViewFrustum, CullsSpheresOutsideTheView) {
+  const Mat4 vp = Mat4::Perspective(60, 1, 0.5f, 100) * Mat4::View({0, 0, 0}, Quat::Identity());
+  const Frustum f = Frustum::FromMatrix(vp);
+  struct Case {
+    Vec3 c;
+    float r;
+    bool visible;
+  } cases[] = {
+      {{0, 0, 10}, 1, true},     // straight ahead
+      {{0, 0, -10}, 1, false},   // behind
+      {{0, 0, -1.2f}, 1, false}, // just behind the near plane
+      {{0, 0, -0.2f}, 1, true},  // straddles the near plane
+      {{0, 0, 150}, 1, false},   // past the far plane
+      {{0, 0, 100.5f}, 1, true}, // touches the far plane
+      {{30, 0, 10}, 1, false},   // far off to the right
+      {{6.5f, 0, 10}, 1, true},  // right edge at 30 degrees is x = 5.77; overlaps
+      {{0, -8, 10}, 1, false},   // below
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(f.SphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
+}
+
+}  // namespace
+}  // namespace ts::render

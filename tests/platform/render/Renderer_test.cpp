@@ -1,0 +1,631 @@
+// Draws real frames into a hidden window (Xvfb + llvmpipe in CI) and checks
+// pixels read back through SaveScreenshot. Skipped when there is no display.
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/render/PngIo.h"
+#include "platform/render/Window.h"
+
+namespace ts::render {
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  // y counts from the bottom, like the renderer.
+  Rgb At(int x, int y) const {
+    const uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+::testing::AssertionResult Near(Rgb got, Color want, int tol = 3) {
+  const int r = static_cast<int>(want.r * 255 + 0.5f), g = static_cast<int>(want.g * 255 + 0.5f),
+            b = static_cast<int>(want.b * 255 + 0.5f);
+  if (std::abs(got.r - r) <= tol && std::abs(got.g - g) <= tol && std::abs(got.b - b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") is not ("
+                                       << r << "," << g << "," << b << ")";
+}
+
+// Axis-aligned box centred on the origin, one colour, outward normals.
+MeshData Box(Vec3 half, Color c) {
+  MeshData m;
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int a = 0; a < 3; ++a)
+    for (float s : {-1.0f, 1.0f}) {
+      const Vec3 n = axes[a] * s, u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+      const Vec3 centre = Scale(n, half);
+      const auto base = static_cast<uint32_t>(m.vertices.size());
+      for (auto [du, dv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+        m.vertices.push_back({centre + Scale(u, half) * float(du) + Scale(v, half) * float(dv), n, c});
+      m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  return m;
+}
+
+// Lit by ambient only, so a surface shows exactly its colour times the tint.
+Light Flat() {
+  Light l;
+  l.color = {0, 0, 0};
+  l.ambient = {1, 1, 1};
+  return l;
+}
+Fog NoFog() {
+  Fog f;
+  f.start = 5000;
+  f.end = 6000;
+  return f;
+}
+Sky Plain(Color c) { return Sky{c, c}; }
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) {
+      skipWhy_ = "no DISPLAY; start Xvfb to run rendering tests";
+      return;
+    }
+    std::string err;
+    WindowDesc d;
+    d.title = "render tests";
+    d.width = kW;
+    d.height = kH;
+    d.hidden = true;
+    window_ = Window::Create(d, &err).release();
+    if (!window_) {
+      skipWhy_ = err;
+      return;
+    }
+    renderer_ = Renderer::Create(&err).release();
+    if (!renderer_) skipWhy_ = err;
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    renderer_ = nullptr;
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!renderer_) GTEST_SKIP() << skipWhy_;
+    r().SetQuality(Quality::High);
+  }
+
+  static Renderer& r() { return *renderer_; }
+
+  static Image Capture() {
+    const std::string path = ::testing::TempDir() + "ts_render_capture.png";
+    std::string err;
+    Image img;
+    EXPECT_TRUE(r().SaveScreenshot(path, &err)) << err;
+    EXPECT_TRUE(ReadPng(path, &img.w, &img.h, &img.px, &err)) << err;
+    std::remove(path.c_str());
+    return img;
+  }
+
+  // Camera 5 m behind the origin looking along +z.
+  static CameraView Front() {
+    CameraView v;
+    v.position = {0, 0, -5};
+    return v;
+  }
+
+  static inline Window* window_ = nullptr;
+  static inline Renderer* renderer_ = nullptr;
+  static inline std::string skipWhy_;
+};
+
+TEST_F(RendererTest, BoxInFrontShowsItsColourUnderTheSky) {
+  const Color red{0.9f, 0.1f, 0.2f}, sky{0.2f, 0.5f, 0.9f};
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  ASSERT_NE(box, 0u) << r().lastError();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(sky));
+  r().DrawMesh(box, Mat4::Identity());
+  r().RenderView(Front());
+  r().EndFrame();
+  Image img = Capture();
+  ASSERT_EQ(img.w, kW);
+  ASSERT_EQ(img.h, kH);
+  EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), red));
+  EXPECT_TRUE(Near(img.At(kW / 2, kH - 1), sky));
+  EXPECT_TRUE(Near(img.At(2, 2), sky));
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, TintMultipliesAndLightFollowsTheNormals) {
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, {1, 1, 1}));
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawMesh(box, Mat4::Identity(), {0.5f, 0.25f, 1});
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), {0.5f, 0.25f, 1}));
+
+  // Light straight at the face we see: full light plus ambient. A face seen
+  // edge-on to the light gets ambient only. The box is squashed and turned so
+  // normals must survive a non-uniform scale.
+  Light l;
+  l.direction = {0, 0, 1};
+  l.color = {0.6f, 0.6f, 0.6f};
+  l.ambient = {0.2f, 0.2f, 0.2f};
+  const Mat4 squashed = Mat4::TRS({}, Quat::AngleAxis(30, Vec3::Forward()), {3, 0.5f, 1});
+  r().BeginFrame(kW, kH, l, NoFog(), Plain({0, 0, 0}));
+  r().DrawMesh(box, squashed);
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), {0.8f, 0.8f, 0.8f}));
+
+  l.direction = {1, 0, 0};
+  r().BeginFrame(kW, kH, l, NoFog(), Plain({0, 0, 0}));
+  r().DrawMesh(box, squashed);
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), {0.2f, 0.2f, 0.2f}));
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, SkyBlendsFromHorizonToTop) {
+  const Sky sky{{0.1f, 0.2f, 0.9f}, {0.9f, 0.9f, 0.8f}};
+  r().BeginFrame(kW, kH, Flat(), NoFog(), sky);
+  r().RenderView(Front());  // looking level: the horizon is the middle row
+  r().EndFrame();
+  Image img = Capture();
+  EXPECT_TRUE(Near(img.At(kW / 2, kH / 2 - 2), sky.horizon, 3));  // just below the horizon
+  EXPECT_TRUE(Near(img.At(kW / 2, 10), sky.horizon, 3));
+  const Rgb top = img.At(kW / 2, kH - 1), mid = img.At(kW / 2, kH * 3 / 4);
+  EXPECT_LT(top.r, mid.r);
+  EXPECT_LT(mid.r, 0.9f * 255 - 10);
+  EXPECT_GT(top.b, mid.b);
+}
+
+TEST_F(RendererTest, FogHidesFarThings) {
+  const Color fogColor{0.7f, 0.3f, 0.7f};
+  Fog fog{fogColor, 10, 50};
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, {0, 1, 0}));
+  auto centreAt = [&](float z) {
+    r().BeginFrame(kW, kH, Flat(), fog, Plain({0, 0, 0}));
+    r().DrawMesh(box, Mat4::TRS({0, 0, z}, Quat::Identity(), {20, 20, 1}));
+    r().RenderView(Front());
+    r().EndFrame();
+    return Capture().At(kW / 2, kH / 2);
+  };
+  EXPECT_TRUE(Near(centreAt(0), {0, 1, 0}));     // 4 m away: before the fog starts
+  EXPECT_TRUE(Near(centreAt(100), fogColor));    // past its end
+  const Rgb half = centreAt(25);                 // about halfway into the fog
+  EXPECT_GT(half.r, 60);
+  EXPECT_LT(half.r, 140);
+  EXPECT_GT(half.g, 100);
+  r().SetQuality(Quality::Low);  // cheaper, but fogs alike
+  EXPECT_TRUE(Near(centreAt(100), fogColor));
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, SeeThroughMeshesBlendOverWhatIsBehind) {
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, {1, 1, 1}));
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawMesh(box, Mat4::TRS({0, 0, -2}, Quat::Identity(), {0.3f, 0.3f, 0.3f}), {0, 0, 1, 0.5f});
+  r().DrawMesh(box, Mat4::Identity(), {1, 0, 0, 1});  // queued after, drawn before
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), {0.5f, 0, 0.5f}));
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, InsetViewDrawsOnlyInsideItsRectangle) {
+  const Color red{1, 0, 0}, sky{0, 0.4f, 0.8f};
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(sky));
+  r().DrawMesh(box, Mat4::TRS({}, Quat::Identity(), {20, 20, 1}));  // fills the main view
+  r().RenderView(Front());
+  CameraView inset = Front();
+  inset.rotation = Quat::AngleAxis(180, Vec3::Up());  // looks away from the box: all sky
+  inset.vx = 0.5f;
+  inset.vy = 0.25f;
+  inset.vw = 0.25f;
+  inset.vh = 0.5f;
+  r().RenderView(inset);
+  // A view without clearing keeps what is under it and draws only its meshes
+  // (the small box, seen from right in front in the bottom-left quarter).
+  CameraView overlay = Front();
+  overlay.position = {0, 0, -30};
+  overlay.vx = overlay.vy = 0;
+  overlay.vw = overlay.vh = 0.25f;
+  overlay.clear = false;
+  r().RenderView(overlay);
+  r().EndFrame();
+  Image img = Capture();
+  const int x0 = kW / 2, x1 = kW * 3 / 4, y0 = kH / 4, y1 = kH * 3 / 4;
+  for (int y = 0; y < kH; y += 3)
+    for (int x = 0; x < kW; x += 3) {
+      const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+      ASSERT_TRUE(Near(img.At(x, y), inside ? sky : red)) << x << "," << y;
+    }
+  EXPECT_TRUE(Near(img.At(2, 2), red));  // the overlay view drew no sky
+  // The exact edges.
+  EXPECT_TRUE(Near(img.At(x0, y0), sky));
+  EXPECT_TRUE(Near(img.At(x0 - 1, y0), red));
+  EXPECT_TRUE(Near(img.At(x1 - 1, y1 - 1), sky));
+  EXPECT_TRUE(Near(img.At(x1, y1 - 1), red));
+  EXPECT_TRUE(Near(img.At(x1 - 1, y1), red));
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, ThousandsOfCopiesCostFewDrawCalls) {
+  MeshId small = r().CreateMesh(Box({0.1f, 0.1f, 0.1f}, {1, 1, 1}));
+  MeshId other = r().CreateMesh(Box({0.2f, 0.05f, 0.2f}, {0, 1, 0}));
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Sky{});
+  int n = 0;
+  for (int z = 0; z < 50; ++z)
+    for (int x = 0; x < 100; ++x, ++n) r().DrawMesh(small, Mat4::TRS({x * 0.3f - 15, -2, z * 0.5f + 20}, {}, Vec3::One()));
+  for (int i = 0; i < 300; ++i) r().DrawMesh(other, Mat4::TRS({i * 0.1f - 15, 1, 30}, {}, Vec3::One()));
+  for (int i = 0; i < 200; ++i) r().DrawMesh(small, Mat4::TRS({0, 0, -50.0f - i}, {}, Vec3::One()));  // behind
+  r().RenderView(Front());
+  r().EndFrame();
+  const FrameStats s = r().stats();
+  EXPECT_EQ(n, 5000);
+  EXPECT_LT(s.drawCalls, 20);
+  EXPECT_GE(s.drawCalls, 3);  // sky + two meshes
+  // Everything in front is drawn, the 200 behind the camera are culled.
+  EXPECT_EQ(s.triangles, 1 + (5000 + 300) * 12);
+  r().DestroyMesh(small);
+  r().DestroyMesh(other);
+}
+
+TEST_F(RendererTest, StaticBatchDrawsAllPartsInOneCall) {
+  MeshData a = Box({0.5f, 0.5f, 0.5f}, {1, 0, 0}), b = Box({0.5f, 0.5f, 0.5f}, {0, 0, 1});
+  MeshId batch = r().CreateStaticBatch({{&a, Mat4::TRS({-1.5f, 0, 0}, {}, Vec3::One())},
+                                        {&b, Mat4::TRS({1.5f, 0, 0}, {}, Vec3::One())}});
+  ASSERT_NE(batch, 0u) << r().lastError();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawMesh(batch, Mat4::Identity());
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_EQ(r().stats().drawCalls, 2);
+  Image img = Capture();
+  // 1.5 m left/right at 4.5 m away: about 70 pixels off centre.
+  EXPECT_TRUE(Near(img.At(kW / 2 - 70, kH / 2), {1, 0, 0}));
+  EXPECT_TRUE(Near(img.At(kW / 2 + 70, kH / 2), {0, 0, 1}));
+  EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), {0, 0, 0}));
+  r().DestroyMesh(batch);
+}
+
+TEST_F(RendererTest, BlobShadowDarkensTheGroundUnlessQualityIsLow) {
+  MeshId ground = r().CreateMesh(Box({50, 0.01f, 50}, {1, 1, 1}));
+  CameraView down;
+  down.position = {0, 10, 0};
+  down.rotation = Quat::AngleAxis(90, Vec3::Right());  // +z turned to look down
+  auto frame = [&](Quality q) {
+    r().SetQuality(q);
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+    r().DrawMesh(ground, Mat4::Identity());
+    r().DrawBlobShadow({0, 0.01f, 0}, 2);
+    r().RenderView(down);
+    r().EndFrame();
+    return Capture();
+  };
+  Image high = frame(Quality::High);
+  const Rgb centre = high.At(kW / 2, kH / 2), edge = high.At(kW / 2 + 30, kH / 2), away = high.At(10, 10);
+  EXPECT_LT(centre.r, 180);             // darkest in the middle
+  EXPECT_GT(edge.r, centre.r + 20);     // soft towards the rim
+  EXPECT_TRUE(Near(away, {1, 1, 1}));   // untouched outside the disc
+  Image low = frame(Quality::Low);
+  EXPECT_TRUE(Near(low.At(kW / 2, kH / 2), {1, 1, 1}));
+  r().DestroyMesh(ground);
+}
+
+TEST_F(RendererTest, RectsFillTheirPixelsWithFillsAndCorners) {
+  const Color bg{0, 0, 0}, c{0.2f, 0.8f, 0.4f};
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(bg));
+  r().RenderView(Front());
+  r().DrawRect({10, 20, 40, 30}, c);
+  r().DrawRect({100, 20, 80, 40}, c, 0, 0.5f, FillMethod::Horizontal);
+  r().DrawRect({200, 20, 60, 60}, c, 0, 0.25f, FillMethod::Radial360);
+  r().DrawRect({10, 120, 80, 80}, c, 0, 1, FillMethod::Horizontal, 30);
+  r().DrawRect({150, 120, 40, 40}, {1, 1, 1, 0.5f});  // half see-through over the sky
+  r().EndFrame();
+  Image img = Capture();
+  // Plain rect: pixel-exact edges.
+  EXPECT_TRUE(Near(img.At(10, 20), c));
+  EXPECT_TRUE(Near(img.At(49, 49), c));
+  EXPECT_TRUE(Near(img.At(9, 30), bg));
+  EXPECT_TRUE(Near(img.At(50, 30), bg));
+  EXPECT_TRUE(Near(img.At(30, 50), bg));
+  // Half horizontal fill.
+  EXPECT_TRUE(Near(img.At(130, 40), c));
+  EXPECT_TRUE(Near(img.At(150, 40), bg));
+  // Radial quarter: the top-right quadrant only.
+  EXPECT_TRUE(Near(img.At(245, 65), c));
+  EXPECT_TRUE(Near(img.At(215, 65), bg));
+  EXPECT_TRUE(Near(img.At(245, 35), bg));
+  // Rounded corner: corner pixel empty, centre and edge middles filled.
+  EXPECT_TRUE(Near(img.At(11, 121), bg));
+  EXPECT_TRUE(Near(img.At(50, 160), c));
+  EXPECT_TRUE(Near(img.At(11, 160), c));
+  EXPECT_TRUE(Near(img.At(50, 121), c));
+  // Alpha blends over what is there.
+  EXPECT_TRUE(Near(img.At(170, 140), {0.5f, 0.5f, 0.5f}));
+}
+
+TEST_F(RendererTest, PicturesKeepTheirOrientation) {
+  // 2x2: top-left red, top-right green, bottom-left blue, bottom-right white.
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  TextureId tex = r().CreateTexture(2, 2, px);
+  ASSERT_NE(tex, 0u) << r().lastError();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawRect({100, 100, 100, 100}, {1, 1, 1, 1}, tex);
+  r().DrawRect({10, 10, 40, 40}, {1, 1, 1, 1}, tex, 1, FillMethod::Horizontal, 0);
+  r().EndFrame();
+  Image img = Capture();
+  EXPECT_TRUE(Near(img.At(110, 190), {1, 0, 0}));
+  EXPECT_TRUE(Near(img.At(190, 190), {0, 1, 0}));
+  EXPECT_TRUE(Near(img.At(110, 110), {0, 0, 1}));
+  EXPECT_TRUE(Near(img.At(190, 110), {1, 1, 1}));
+  EXPECT_EQ(r().stats().drawCalls, 1);  // same picture twice: one batch
+  r().DestroyTexture(tex);
+}
+
+TEST_F(RendererTest, TextLandsInsideItsBox) {
+  const float size = 32;
+  const std::string s = "Trackside 42";
+  const float w = r().MeasureText(s, size);
+  ASSERT_GT(w, size * 4) << "no font? " << r().lastError();
+  EXPECT_NEAR(r().MeasureText(s, size * 2), w * 2, w * 0.1f);
+  EXPECT_GT(r().MeasureText(s + "!!", size), w);
+
+  struct Case {
+    TextAlign align;
+    float x;  // anchor
+    float left;
+  } cases[] = {{TextAlign::Left, 20, 20}, {TextAlign::Center, 160, 160 - w / 2}, {TextAlign::Right, 300, 300 - w}};
+  for (const Case& c : cases) {
+    const float baseline = 100;
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+    r().DrawText(s, c.x, baseline, size, {1, 1, 1, 1}, c.align);
+    r().EndFrame();
+    Image img = Capture();
+    int lit = 0, minX = kW, maxX = -1, minY = kH, maxY = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (img.At(x, y).r > 128) {
+          ++lit;
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+    EXPECT_GT(lit, 300) << static_cast<int>(c.align);
+    EXPECT_GE(minX, c.left - 2);
+    EXPECT_LE(maxX, c.left + w + 2);
+    EXPECT_LT(minX, c.left + 6);       // starts at the left edge ("T")
+    EXPECT_GT(maxX, c.left + w - 25);  // and reaches the right ("2")
+    EXPECT_GE(minY, baseline - 2);     // nothing in this string hangs below the baseline
+    EXPECT_LE(maxY, baseline + size);
+    EXPECT_GT(maxY, baseline + size * 0.6f);  // capitals are tall
+  }
+}
+
+TEST_F(RendererTest, GlyphAtlasThatOverflowsRecoversNextFrame) {
+  // A few hundred big distinct glyphs cannot share one atlas.
+  std::string many;
+  for (uint32_t cp = 0x100; cp < 0x500; ++cp) {
+    many += static_cast<char>(0xC0 | (cp >> 6));
+    many += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawText(many, 0, 100, 128, {1, 1, 1, 1});
+  r().EndFrame();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawText("AB", 50, 60, 120, {1, 1, 1, 1});
+  r().EndFrame();
+  Image img = Capture();
+  int lit = 0;
+  for (int y = 60; y < 160; ++y)
+    for (int x = 50; x < 200; ++x) lit += img.At(x, y).r > 128;
+  EXPECT_GT(lit, 2000);
+  EXPECT_TRUE(Near(img.At(40, 30), {0, 0, 0}));
+}
+
+TEST_F(RendererTest, OverlayDrawsInCallOrderOverTheScene) {
+  MeshId box = r().CreateMesh(Box({5, 5, 1}, {1, 0, 0}));
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawMesh(box, Mat4::Identity());
+  r().RenderView(Front());
+  r().DrawRect({100, 80, 120, 80}, {0, 1, 0, 1});
+  r().DrawText("HH", 110, 100, 40, {0, 0, 1, 1});
+  r().DrawRect({100, 80, 120, 10}, {1, 1, 1, 1});  // covers the bottom of the letters
+  r().EndFrame();
+  Image img = Capture();
+  int blue = 0, blueUnderBar = 0;
+  for (int y = 80; y < 160; ++y)
+    for (int x = 100; x < 220; ++x) {
+      const Rgb p = img.At(x, y);
+      if (p.b > 200 && p.g < 60 && p.r < 60) {
+        ++blue;
+        if (y < 90) ++blueUnderBar;
+      }
+    }
+  EXPECT_GT(blue, 100);  // the text is over the first rect
+  EXPECT_EQ(blueUnderBar, 0);
+  EXPECT_TRUE(Near(img.At(105, 85), {1, 1, 1}));
+  EXPECT_TRUE(Near(img.At(215, 150), {0, 1, 0}));
+  EXPECT_TRUE(Near(img.At(kW / 2, 60), {1, 0, 0}));  // the scene below the overlay
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
+  const Color c{1, 0.5f, 0};
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawRect({0, 0, 10, 10}, c);  // bottom-left corner
+  r().EndFrame();
+  window_->Swap();  // the saved frame outlives the swap
+  const std::string path = ::testing::TempDir() + "ts_render_shot.png";
+  std::string err;
+  ASSERT_TRUE(r().SaveScreenshot(path, &err)) << err;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(f);
+  unsigned char sig[8] = {};
+  ASSERT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  EXPECT_EQ(std::memcmp(sig, png, 8), 0);
+  Image img;
+  ASSERT_TRUE(ReadPng(path, &img.w, &img.h, &img.px, &err)) << err;
+  EXPECT_EQ(img.w, kW);
+  EXPECT_EQ(img.h, kH);
+  EXPECT_TRUE(Near(img.At(0, 0), c));      // bottom rows of the frame are the last rows of the file
+  EXPECT_TRUE(Near(img.At(0, kH - 1), {0, 0, 0}));
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(r().SaveScreenshot("/nonexistent-dir/shot.png", &err));
+  EXPECT_NE(err.find("/nonexistent-dir/shot.png"), std::string::npos) << err;
+}
+
+TEST_F(RendererTest, SameFrameTwiceGivesSamePixels) {
+  MeshId box = r().CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
+  auto frame = [&] {
+    r().BeginFrame(kW, kH, Light{}, Fog{}, Sky{});
+    r().DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
+    r().DrawBlobShadow({0, -0.5f, 1}, 1.5f);
+    r().RenderView(Front());
+    r().DrawText("Speed 88 km/h", 10, 10, 20, {1, 1, 0, 1});
+    r().EndFrame();
+    return Capture();
+  };
+  Image a = frame(), b = frame();
+  ASSERT_EQ(a.px.size(), b.px.size());
+  EXPECT_TRUE(a.px == b.px);
+  r().DestroyMesh(box);
+}
+
+TEST_F(RendererTest, BadInputIsRefusedWithAReason) {
+  MeshData bad = Box({1, 1, 1}, {1, 1, 1});
+  bad.indices[5] = 99;
+  EXPECT_EQ(r().CreateMesh(bad), 0u);
+  EXPECT_NE(r().lastError().find("value 99"), std::string::npos) << r().lastError();
+  EXPECT_EQ(r().CreateStaticBatch({{&bad, Mat4{}}}), 0u);
+  EXPECT_NE(r().lastError().find("entry 0"), std::string::npos) << r().lastError();
+  EXPECT_EQ(r().CreateTexture(0, 4, nullptr), 0u);
+  EXPECT_NE(r().lastError().find("0x4"), std::string::npos) << r().lastError();
+  EXPECT_EQ(r().CreateTexture(1 << 20, 4, reinterpret_cast<const uint8_t*>("xxxx")), 0u);
+
+  // Unknown or destroyed ids are skipped; the frame still renders.
+  MeshId gone = r().CreateMesh(Box({1, 1, 1}, {1, 0, 0}));
+  r().DestroyMesh(gone);
+  r().DestroyMesh(gone);
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 1, 0}));
+  r().DrawMesh(gone, Mat4::Identity());
+  EXPECT_NE(r().lastError().find("no mesh with id"), std::string::npos);
+  r().DrawMesh(12345, Mat4::Identity());
+  r().DrawRect({0, 0, 10, 10}, {1, 1, 1, 1}, 777);
+  EXPECT_NE(r().lastError().find("no texture with id 777"), std::string::npos);
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), {0, 1, 0}));
+}
+
+TEST_F(RendererTest, WindowTurnsSdlInputIntoBottomLeftPixels) {
+  using T = WindowEvent::Type;
+  WindowEvent e;
+  while (window_->PollEvent(e)) {
+  }
+  const int w = window_->width(), h = window_->height();
+  ASSERT_EQ(w, kW);
+  ASSERT_EQ(h, kH);
+
+  SDL_Event ev{};
+  ev.type = SDL_FINGERDOWN;
+  ev.tfinger.fingerId = 7;
+  ev.tfinger.x = 0.25f;
+  ev.tfinger.y = 0.25f;  // SDL: from the top
+  SDL_PushEvent(&ev);
+  ev = {};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 10;
+  ev.button.y = 0;  // top row
+  SDL_PushEvent(&ev);
+  ev.button.which = SDL_TOUCH_MOUSEID;  // SDL's copy of a touch: dropped
+  SDL_PushEvent(&ev);
+  ev = {};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_SPACE;
+  ev.key.repeat = 1;
+  SDL_PushEvent(&ev);
+  ev = {};
+  ev.type = SDL_KEYUP;
+  ev.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&ev);
+  ev = {};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+
+  std::vector<WindowEvent> got;
+  while (window_->PollEvent(e)) {
+    if (e.type == T::FocusGained || e.type == T::FocusLost || e.type == T::Resized) continue;
+    got.push_back(e);
+  }
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].type, T::FingerDown);
+  EXPECT_EQ(got[0].finger, 7);
+  EXPECT_FLOAT_EQ(got[0].x, w * 0.25f);
+  EXPECT_FLOAT_EQ(got[0].y, h * 0.75f);
+  EXPECT_EQ(got[1].type, T::MouseDown);
+  EXPECT_EQ(got[1].finger, -1);
+  EXPECT_FLOAT_EQ(got[1].x, 10.5f);
+  EXPECT_FLOAT_EQ(got[1].y, h - 0.5f);
+  EXPECT_EQ(got[2].type, T::KeyDown);
+  EXPECT_EQ(got[2].key, "space");
+  EXPECT_TRUE(got[2].repeat);
+  EXPECT_EQ(got[3].type, T::KeyUp);
+  EXPECT_EQ(got[3].key, "f11");
+  EXPECT_FALSE(got[3].repeat);
+  EXPECT_EQ(got[4].type, T::Quit);
+}
+
+// No window in this suite, so no context is current here.
+TEST(RendererSetup, NeedsAContextAndADisplay) {
+  std::string err;
+  EXPECT_EQ(Renderer::Create(&err), nullptr);
+  EXPECT_NE(err.find("no current GL context"), std::string::npos) << err;
+
+  EXPECT_EQ(Window::Create(WindowDesc{"x", 0, 10}, &err), nullptr);
+  EXPECT_NE(err.find("0x10"), std::string::npos) << err;
+
+  // In a fresh process, so no earlier window's display is reused.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("DISPLAY", ":4321", 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        std::string e;
+        auto w = Window::Create(WindowDesc{}, &e);
+        std::fprintf(stderr, "%s\n", e.c_str());
+        std::exit(w ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "window: cannot start SDL video");
+}
+
+TEST(RendererSetup, FindsADebianUiFont) {
+  std::string err;
+  const std::string path = FindUiFont(&err);
+  if (path.empty()) {
+    EXPECT_NE(err.find("fonts-dejavu-core"), std::string::npos) << err;
+    GTEST_SKIP() << err;
+  }
+  EXPECT_NE(path.find("/usr/share/fonts/truetype/dejavu/DejaVuSans"), std::string::npos) << path;
+}
+
+}  // namespace
+}  // namespace ts::render
