@@ -157,15 +157,6 @@ void World::DontDestroyOnLoad(GameObject* obj) {
   r->persistent_ = true;
 }
 
-void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.pendingDestroy_) return;
-    fn(o);
-    for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-  };
-  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
-}
-
 GameObject* World::Find(const std::string& name) const {
   if (!name.empty() && name[0] == '/') {
     GameObject* o = FindByPath(name);
@@ -561,6 +552,7 @@ void World::UnloadScene() {
 bool World::SwapScene(std::unique_ptr<GameObject> staged, const std::string& name) {
   UnloadScene();
   sceneName_ = name;
+  ++sceneSerial_;
   // Moving the built roots into the world wakes them, in file order.
   std::vector<std::unique_ptr<GameObject>> built;
   for (auto& ch : staged->children_) built.push_back(std::move(ch));

@@ -66,11 +66,17 @@ class World {
     });
     return found;
   }
-  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  /// Every object not queued for destruction, depth first in hierarchy order.
+  template <class F>
+  void ForEachObject(F&& fn) const {
+    for (size_t i = 0; i < roots_.size(); ++i) WalkTree(*roots_[i], fn);
+  }
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
   // --- scenes ---
   const std::string& sceneName() const { return sceneName_; }
+  /// Counts scene loads (renderers rebuild what they baked for the old scene).
+  uint64_t sceneSerial() const { return sceneSerial_; }
   /// Replaces the current scene at the end of this frame.
   void LoadScene(const std::string& name);
   /// The load completes at the end of the next frame; the operation reports it.
@@ -121,6 +127,12 @@ class World {
 
  private:
   World() = default;
+  template <class F>
+  static void WalkTree(GameObject& o, F& fn) {
+    if (o.pendingDestroy()) return;
+    fn(o);
+    for (size_t i = 0; i < o.childCount(); ++i) WalkTree(*o.GetChild(i), fn);
+  }
   struct InvokeEntry {
     Ref<Component> target;
     const MethodInfo* method;
@@ -166,6 +178,7 @@ class World {
   bool quitRequested_ = false;
   bool liveDirty_ = false;
   size_t nullRefs_ = 0;
+  uint64_t sceneSerial_ = 0;
   double fixedAccumulator_ = 0;
 };
 
