@@ -5,7 +5,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Controls.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/scene/SceneRenderer.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/store/Prefs.h"
@@ -26,6 +31,7 @@ bool InitGame(const Options& opt, std::string& err) {
   Prefs::Install(std::move(store));
   if (!opt.contentDir.empty()) SceneFile::SetContentDir(opt.contentDir);
   SceneFile::Install();
+  RegisterPhysicsSceneKeys();
   // Engine systems take part in every frame from the start.
   UiSystem::Get();
   Tweens::Get();
@@ -49,6 +55,7 @@ int RunHeadless(const Options& opt) {
     std::cerr << "trackside: " << err << "\n";
     return 2;
   }
+  StartAudio(true);
   std::string first = opt.scene.empty() ? "Loading" : opt.scene;
   if (!World::Get().LoadSceneNow(first, &err)) {
     std::cerr << "trackside: " << err << "\n";
@@ -75,8 +82,33 @@ int RunHeadless(const Options& opt) {
   } else {
     text = kDemoScript;
   }
+  // Screenshots need a GL context: a hidden window when a display exists.
+  std::unique_ptr<render::Window> window;
+  std::unique_ptr<render::Renderer> renderer;
+  std::unique_ptr<SceneRenderer> scene;
+  if (text.find("screenshot") != std::string::npos) {
+    render::WindowDesc desc;
+    desc.hidden = true;
+    desc.vsync = false;
+    window = render::Window::Create(desc, &err);
+    if (window) renderer = render::Renderer::Create(&err);
+    if (renderer) {
+      ApplySettings(*renderer);
+      scene = std::make_unique<SceneRenderer>(*renderer);
+      Runner::screenshot = [&](const std::string& file, std::string& e) {
+        scene->Draw(Screen::width, Screen::height);
+        return renderer->SaveScreenshot(file, &e);
+      };
+    } else {
+      LogInfo("render", "no display for screenshots: " + err);
+    }
+  }
   Runner runner(std::cout, std::cerr);
   int rc = runner.Run(text, name);
+  Runner::screenshot = nullptr;
+  scene.reset();
+  renderer.reset();
+  window.reset();
   World::Get().Reset();
   return rc;
 }

@@ -1,8 +1,111 @@
+// The game in a window: SDL2 + GLES3, touch, mouse and keyboard, real time.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
 #include "app/App.h"
+#include "app/Controls.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/runner/Runner.h"
+#include "platform/store/Prefs.h"
 
 namespace trackside {
 
-// The windowed game arrives with the renderer.
-int RunWindowed(const Options&) { return -1; }
+using namespace ts;
+
+int RunWindowed(const Options& opt) {
+  std::string err;
+  render::WindowDesc desc;
+  auto window = render::Window::Create(desc, &err);
+  if (!window) {
+    std::cerr << "trackside: " << err << "\n";
+    return -1;
+  }
+  auto renderer = render::Renderer::Create(&err);
+  if (!renderer) {
+    std::cerr << "trackside: " << err << "\n";
+    return -1;
+  }
+  if (!InitGame(opt, err)) {
+    std::cerr << "trackside: " << err << "\n";
+    return 2;
+  }
+  StartAudio(false);
+  ApplySettings(*renderer);
+  if (opt.fullscreen) window->SetFullscreen(true);
+  SceneRenderer scene(*renderer);
+  std::string first = opt.scene.empty() ? "Loading" : opt.scene;
+  if (!World::Get().LoadSceneNow(first, &err)) {
+    std::cerr << "trackside: " << err << "\n";
+    return 2;
+  }
+  Controls controls;
+  std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  int shots = 0;
+  bool mouseDown = false;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool running = true;
+  render::WindowEvent ev;
+  while (running && !World::Get().quitRequested()) {
+    while (window->PollEvent(ev)) {
+      using T = render::WindowEvent::Type;
+      switch (ev.type) {
+        case T::Quit: running = false; break;
+        case T::FingerDown: Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Began, {ev.x, ev.y}); break;
+        case T::FingerMove: Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Moved, {ev.x, ev.y}); break;
+        case T::FingerUp: Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Ended, {ev.x, ev.y}); break;
+        case T::MouseDown:
+          mouseDown = true;
+          Input::FeedTouch(-1, TouchPhase::Began, {ev.x, ev.y});
+          break;
+        case T::MouseMove:
+          if (mouseDown) Input::FeedTouch(-1, TouchPhase::Moved, {ev.x, ev.y});
+          break;
+        case T::MouseUp:
+          mouseDown = false;
+          Input::FeedTouch(-1, TouchPhase::Ended, {ev.x, ev.y});
+          break;
+        case T::KeyDown:
+          if (ev.repeat) break;
+          if (ev.key == "f11") {
+            window->SetFullscreen(!window->fullscreen());
+          } else if (ev.key == "f12") {
+            std::string file = dataDir + "/screenshot-" + std::to_string(++shots) + ".png";
+            if (renderer->SaveScreenshot(file, &err)) std::cout << "saved " << file << "\n";
+            else std::cerr << "screenshot failed: " << err << "\n";
+          }
+          Input::FeedKey(ev.key, true);
+          controls.Key(ev.key, true);
+          break;
+        case T::KeyUp:
+          Input::FeedKey(ev.key, false);
+          controls.Key(ev.key, false);
+          break;
+        case T::FocusLost: controls.FocusLost(); break;
+        case T::FocusGained: controls.FocusGained(); break;
+        case T::Resized: break;
+      }
+    }
+    Screen::width = window->width();
+    Screen::height = window->height();
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
+    controls.Frame(dt);
+    Runner::Frame(dt);
+    scene.Draw(Screen::width, Screen::height);
+    window->Swap();
+  }
+  World::Get().Reset();
+  StopAudio();
+  return 0;
+}
 
 }  // namespace trackside

@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "menus/TrainSelectionHandler.h"
 #include "platform/store/Prefs.h"
+#include "platform/tween/Tween.h"
 
 namespace ts {
 
@@ -100,17 +102,35 @@ void GameManager::SetCurrentValueToDB(int index, GAME_STATE gameState) {
   TRAINS[static_cast<size_t>(index)] = "1";
   allTrainIDs = BuildOwnedString();
   Prefs::SetString("TRAINS", allTrainIDs);
-  if (GarageRedraw) GarageRedraw();
+  // A loaded garage redraws its owned / not-owned indicators at once.
+  if (Ref<TrainSelectionHandler> garage = TrainSelectionHandler::Instance()) garage->ResetData();
 }
 
 void GameManager::RequestToBuyTrain(int Cost, int trainID, GAME_STATE gameState) {
   if (totalCoins >= Cost) {
-    totalCoins -= Cost;
+    // A negative price from the scene adds coins: never past the 32-bit limit.
+    long long left = static_cast<long long>(totalCoins) - Cost;
+    totalCoins = left > INT_MAX ? INT_MAX : static_cast<int>(left);
     Prefs::SetInt(GameEnums::TotalCoins, totalCoins);
     SetCurrentValueToDB(trainID, gameState);
-  } else if (NotEnoughCoins) {
-    NotEnoughCoins();
+    LogInfo("garage", "Train buy Successful");
+    return;
   }
+  LogInfo("garage", "Sorry you dont have enough coins");
+  Ref<TrainSelectionHandler> garage = TrainSelectionHandler::Instance();
+  if (!garage || !garage->NEC) {
+    LogWarning("garage", "not enough coins for train " + std::to_string(trainID) + ", and no garage panel to say so");
+    return;
+  }
+  // Slides in to its shown height, rests 0.2 s, slides out of view.
+  GameObject* panel = garage->NEC.get();
+  TweenOptions in;
+  in.delay = 0.2f;
+  in.easing = "isInOutExpo";
+  Tweens::Get().MoveY(panel, 95, 1, false, in);
+  TweenOptions out = in;
+  out.delay = 1.4f;
+  Tweens::Get().MoveY(panel, 1300, 1, false, out);
 }
 
 int GameManager::SaturatingAdd(int a, int b) {

@@ -3,7 +3,6 @@
 // every scene load; later copies remove themselves.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,8 @@ class GameManager : public Component {
   void SetInitialValueToPref();
   void GetCurrentValueFromDB();
   void SetCurrentValueToDB(int index, GAME_STATE gameState);
-  /// Buys train `trainID` for `Cost` coins when the total covers it.
+  /// Buys train `trainID` for `Cost` coins when the total covers it; otherwise
+  /// slides the garage's not-enough-coins panel in and out.
   void RequestToBuyTrain(int Cost, int trainID, GAME_STATE gameState);
 
   /// Adds to the coin total (saturating at the 32-bit maximum) and stores it.
@@ -47,11 +47,6 @@ class GameManager : public Component {
   static int SaturatingAdd(int a, int b);
 
   const std::string& allTrainIDsForTest() const { return allTrainIDs; }
-
-  /// Set by the garage while it is loaded: redraws its owned / not-owned
-  /// indicators after a train becomes owned, and shows the not-enough-coins panel.
-  static inline std::function<void()> GarageRedraw;
-  static inline std::function<void()> NotEnoughCoins;
 
  private:
   std::string BuildOwnedString() const;

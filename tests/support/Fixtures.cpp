@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
 #include "support/TestEnv.h"
@@ -39,6 +40,7 @@ void WorldTest::SetUp() {
   GameEnums::ResetGlobals();
   SceneFile::SetContentDir(TS_CONTENT_DIR);
   SceneFile::Install();
+  RegisterPhysicsSceneKeys();
   UiSystem::Get();
   Tweens::Get();
   ResetGameStatics();

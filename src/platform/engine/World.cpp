@@ -350,11 +350,11 @@ void World::DestroyNow(GameObject* obj) {
 void World::FlushDestroyed() {
   // Destroy callbacks may queue more: loop until quiet.
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
-    std::vector<Component*> comps;
+    std::vector<Ref<Component>> comps;
     comps.swap(destroyComponentQueue_);
-    for (Component* c : comps) {
-      Ref<Component> ref(c);
-      if (!ref || c->dead_) continue;
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c || c->dead_) continue;
       GameObject* o = c->object_;
       if (c->enableCalled_) {
         c->enableCalled_ = false;
@@ -371,8 +371,7 @@ void World::FlushDestroyed() {
         if (it->get() == c) { o->components_.erase(it); break; }
     }
     std::vector<Ref<GameObject>> objs;
-    for (GameObject* o : destroyQueue_) objs.emplace_back(o);
-    destroyQueue_.clear();
+    objs.swap(destroyQueue_);
     for (auto& r : objs)
       if (GameObject* o = r.get()) DestroyNow(o);
   }

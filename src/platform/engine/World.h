@@ -159,8 +159,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;         // awake components, in creation order
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> destroyComponentQueue_;
+  // Handles, not pointers: a scene load may free queued objects first.
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
   struct DelayedDestroy { Ref<GameObject> obj; double due; };
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<InvokeEntry> invokes_;

@@ -891,6 +891,27 @@ void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMe
   d.EndShape();
 }
 
+void Renderer::DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, float pivotX, float pivotY,
+                               float cornerRadius) {
+  Impl& d = *impl_;
+  GLuint gl = 0;
+  if (tex) {
+    if (tex <= d.textures.size() && d.textures[tex - 1]) gl = d.textures[tex - 1];
+    else d.Fail("DrawRectRotated: no texture with id " + std::to_string(tex));
+  }
+  d.BeginShape(gl);
+  size_t first = d.ui.size();
+  AppendRect(d.ui, r, c, UvRect{}, 1, FillMethod::Horizontal, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
+  // Only the screen positions turn: the corner test works in the rect's own frame.
+  float rad = degrees * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  for (size_t i = first; i < d.ui.size(); ++i) {
+    float x = d.ui[i].x - pivotX, y = d.ui[i].y - pivotY;
+    d.ui[i].x = pivotX + x * cs - y * sn;
+    d.ui[i].y = pivotY + x * sn + y * cs;
+  }
+  d.EndShape();
+}
+
 void Renderer::DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align) {
   LeakScope quiet;
   Impl& d = *impl_;

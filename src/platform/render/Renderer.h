@@ -84,6 +84,9 @@ class Renderer {
   // 2D overlay in pixels, bottom-left origin, drawn after the 3D views in call order.
   void DrawRect(Rect r, Color c, TextureId tex = 0, float fillAmount = 1,
                 FillMethod method = FillMethod::Horizontal, float cornerRadius = 0);
+  /// The same rect turned by `degrees` (counter-clockwise) about the pixel (pivotX, pivotY).
+  void DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, float pivotX, float pivotY,
+                       float cornerRadius = 0);
   /// y is the baseline of the first line; '\n' starts a new line.
   void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c,
                 TextAlign align = TextAlign::Left);

@@ -116,6 +116,13 @@ std::string Runner::Format(const json& v) {
 }
 
 bool Runner::Compare(const json& actualIn, const std::string& op, const json& wanted, std::string& err) {
+  if (wanted.is_null()) {
+    // "null" asks whether the value is there at all (an absent preference, an empty reference).
+    if (op == "==") return actualIn.is_null();
+    if (op == "!=") return !actualIn.is_null();
+    err = "only == and != compare with null";
+    return false;
+  }
   json actual = actualIn;
   if (actual.is_null()) actual = wanted.is_string() ? json("") : json(0);  // absent store keys read 0 / ""
   auto cmpNum = [&](double a, double b) -> bool {

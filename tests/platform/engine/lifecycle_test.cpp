@@ -164,6 +164,16 @@ TEST_F(LifecycleTest, ObjectsMarkedToSurviveAreKeptAcrossLoads) {
   EXPECT_TRUE(World::Get().Find("New"));
 }
 
+TEST_F(LifecycleTest, SceneLoadWithDestroysStillQueuedFollowsNoFreedObject) {
+  Probe* p = MakeProbe("doomed");
+  World::Get().Destroy(&p->gameObject());
+  World::Get().Destroy(World::Get().CreateObject("also")->AddComponent<Probe>());
+  LoadText(R"({"objects":[{"name":"Next"}]})");  // frees both before the queue is flushed
+  Frames(2);
+  EXPECT_FALSE(World::Get().FindByPath("/doomed"));
+  EXPECT_TRUE(World::Get().Find("Next"));
+}
+
 TEST_F(LifecycleTest, WorldTransformsComposeThroughParents) {
   GameObject* p = World::Get().CreateObject("p");
   p->localPosition = {10, 0, 0};

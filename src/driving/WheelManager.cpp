@@ -1,0 +1,29 @@
+#include "driving/WheelManager.h"
+
+#include "driving/TrainController.h"
+#include "driving/TrainManager.h"
+
+namespace ts {
+
+TS_REFLECT(WheelManager) { c.Field("dragspeed", &WheelManager::dragspeed); }
+
+void WheelManager::Start() {
+  wheel_ = GetComponent<Rigidbody>();
+  if (!wheel_) {
+    LogError("driving", gameObject().Path() + ": a WheelManager needs a Rigidbody on its wheel");
+    return;
+  }
+  wheel_->maxAngularVelocity = 80;
+}
+
+void WheelManager::Update() {
+  if (!wheel_) return;
+  if (TrainManager::instance->isDummyAI) return;
+  float k = Time::deltaTime * dragspeed;
+  const TrainController& tc = *TrainController::instance;
+  if (tc.isPanicBrakes) wheel_->drag = Lerp(wheel_->drag, 10, 2 * k);
+  // Without the brake held the drag drops straight back, emergency or not.
+  wheel_->drag = tc.isBraking ? Lerp(wheel_->drag, 3, k) : 0;
+}
+
+}  // namespace ts

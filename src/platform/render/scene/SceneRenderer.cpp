@@ -1,0 +1,321 @@
+#include "platform/render/scene/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/procedural/Art.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/sprites/Sprites.h"
+#include "platform/widgets/Widgets.h"
+
+namespace ts {
+
+namespace {
+constexpr float kChunkSize = 250;
+
+// Small deterministic generator for scenery placement.
+struct Rng {
+  uint64_t s;
+  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint64_t Next() {
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  float Uniform() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
+  float Range(float a, float b) { return a + (b - a) * Uniform(); }
+};
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+render::MeshId SceneRenderer::Mesh(const std::string& name) {
+  auto it = meshes_.find(name);
+  if (it != meshes_.end()) return it->second;
+  const render::MeshData* d = MeshDataFor(name);
+  render::MeshId id = d ? r_.CreateMesh(*d) : 0;
+  meshes_[name] = id;
+  return id;
+}
+
+const render::MeshData* SceneRenderer::MeshDataFor(const std::string& name) {
+  auto it = meshData_.find(name);
+  if (it != meshData_.end()) return it->second.vertices.empty() ? nullptr : &it->second;
+  render::MeshData d;
+  if (!art::Build(name, d)) {
+    LogWarning("render", "no mesh called \"" + name + "\"; drawing a marker");
+    art::Build("marker_cube", d);
+  }
+  auto& slot = meshData_[name];
+  slot = std::move(d);
+  return slot.vertices.empty() ? nullptr : &slot;
+}
+
+render::TextureId SceneRenderer::Sprite(const std::string& name) {
+  if (name.empty()) return 0;
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  sprites::SpriteImage img;
+  render::TextureId id = 0;
+  if (sprites::Draw(name, 128, img))
+    id = r_.CreateTexture(img.width, img.height, img.rgba.data());
+  else
+    LogWarning("render", "no sprite called \"" + name + "\"");
+  sprites_[name] = id;
+  return id;
+}
+
+void SceneRenderer::RebuildStatic() {
+  for (auto& c : chunks_) r_.DestroyMesh(c.mesh);
+  chunks_.clear();
+  // Parts per chunk cell.
+  std::map<std::pair<int, int>, std::vector<std::pair<const render::MeshData*, Mat4>>> cells;
+  auto add = [&](const std::string& mesh, const Mat4& m) {
+    const render::MeshData* d = MeshDataFor(mesh);
+    if (!d) return;
+    Vec3 p{m.m[12], m.m[13], m.m[14]};
+    cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}]
+        .push_back({d, m});
+  };
+  std::vector<RailCollider*> rails;
+  std::vector<Scenery*> scenery;
+  Color ground{0.36f, 0.55f, 0.27f};
+  World::Get().ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && mr->isStatic)
+        add(mr->mesh, o.localToWorld() * Mat4::TRS({}, {}, {1, 1, 1}));
+      if (auto* rc = dynamic_cast<RailCollider*>(c.get()); rc && rc->drawTrack) rails.push_back(rc);
+      if (auto* sc = dynamic_cast<Scenery*>(c.get())) scenery.push_back(sc);
+      if (auto* env = dynamic_cast<Environment*>(c.get())) ground = env->groundColor;
+    }
+  });
+  // Track: ten-unit pieces laid along each drawn rail.
+  std::vector<Vec3> samples;
+  for (RailCollider* rc : rails) {
+    float len = rc->Length();
+    for (float s = 0; s < len; s += 10) {
+      Vec3 p;
+      Quat q;
+      float mid = std::min(s + 5, len);
+      if (!rc->PoseAt(mid, 0, p, q)) continue;
+      Vec3 start;
+      Quat dummy;
+      rc->PoseAt(s, 0, start, dummy);
+      float piece = std::min(10.0f, len - s);
+      // rail_straight_10 runs along +z from its origin: start it at `start`, facing the middle.
+      Quat face = Quat::LookRotation(p - start);
+      add("rail_straight_10", Mat4::TRS(start, face, {1, 1, piece / 10}));
+      samples.push_back(p);
+    }
+  }
+  // Scenery scattered beside the rails. A scene without its own Scenery gets
+  // the default dressing along its first drawn rail, seeded by the scene name.
+  std::unique_ptr<Scenery> fallback;
+  if (scenery.empty() && !rails.empty()) {
+    fallback = std::make_unique<Scenery>();
+    fallback->rail = rails.front();
+    uint64_t h = 1469598103934665603ull;
+    for (char ch : World::Get().sceneName()) h = (h ^ static_cast<uint8_t>(ch)) * 1099511628211ull;
+    fallback->seed = static_cast<int>(h & 0x7fffffff);
+    scenery.push_back(fallback.get());
+  }
+  for (Scenery* sc : scenery) {
+    if (!sc->rail) continue;
+    Rng rng(static_cast<uint64_t>(sc->seed));
+    float len = sc->rail->Length();
+    for (float s = 0; s < len; s += sc->spacing) {
+      for (int side = -1; side <= 1; side += 2) {
+        int count = 1 + static_cast<int>(rng.Uniform() * 3);
+        for (int k = 0; k < count; ++k) {
+          float off = side * rng.Range(sc->clearance, sc->width);
+          Vec3 p;
+          Quat q;
+          if (!sc->rail->PoseAt(s + rng.Range(0, sc->spacing), off, p, q)) continue;
+          // Keep clear of every other drawn rail too.
+          bool nearTrack = false;
+          for (const Vec3& t : samples)
+            if ((Vec3{t.x - p.x, 0, t.z - p.z}).LengthSq() < sc->clearance * sc->clearance) { nearTrack = true; break; }
+          if (nearTrack) continue;
+          bool tree = rng.Uniform() < sc->treeShare;
+          std::string mesh = tree ? "tree_" + std::to_string(rng.Next() % 4) : "rock_" + std::to_string(rng.Next() % 3);
+          float sz = tree ? rng.Range(0.8f, 1.5f) : rng.Range(0.6f, 1.8f);
+          add(mesh, Mat4::TRS({p.x, p.y - 0.35f, p.z}, Quat::Euler(0, rng.Range(0, 360), 0), {sz, sz, sz}));
+        }
+      }
+    }
+    if (sc->hills && !samples.empty()) {
+      // Rolling tiles beyond the scatter band, and flat grass under it.
+      float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+      for (const Vec3& t : samples) {
+        minX = std::min(minX, t.x); maxX = std::max(maxX, t.x);
+        minZ = std::min(minZ, t.z); maxZ = std::max(maxZ, t.z);
+      }
+      float margin = sc->width + 300;
+      for (float x = std::floor((minX - margin) / 100) * 100; x <= maxX + margin; x += 100)
+        for (float z = std::floor((minZ - margin) / 100) * 100; z <= maxZ + margin; z += 100) {
+          float best = 1e18f, y = 0;
+          for (const Vec3& t : samples) {
+            float d = (t.x - x - 50) * (t.x - x - 50) + (t.z - z - 50) * (t.z - z - 50);
+            if (d < best) { best = d; y = t.y; }
+          }
+          float dist = std::sqrt(best);
+          if (dist > sc->width + 450) continue;
+          bool far = dist > sc->width + 80;
+          add(far ? "terrain_tile" : "grass_flat_100", Mat4::TRS({x, y - 0.45f, z}, {}, {1, 1, 1}));
+        }
+    }
+  }
+  (void)ground;
+  for (auto& [cell, parts] : cells) {
+    Chunk c;
+    c.mesh = r_.CreateStaticBatch(parts);
+    c.center = {(cell.first + 0.5f) * kChunkSize, 0, (cell.second + 0.5f) * kChunkSize};
+    c.radius = kChunkSize * 0.75f + 60;
+    if (c.mesh) chunks_.push_back(c);
+  }
+}
+
+void SceneRenderer::Draw(int w, int h) {
+  World& world = World::Get();
+  if (builtFor_ != world.sceneSerial()) {
+    builtFor_ = world.sceneSerial();
+    RebuildStatic();
+  }
+  render::Light light;
+  render::Fog fog;
+  render::Sky sky;
+  cameras_.clear();
+  dynamic_.clear();
+  world.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && !mr->isStatic) dynamic_.push_back(mr);
+      else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
+      else if (auto* env = dynamic_cast<Environment*>(c.get())) {
+        sky.top = env->skyTop;
+        sky.horizon = env->skyHorizon;
+        fog.color = env->fogColor;
+        fog.start = env->fogStart;
+        fog.end = env->fogEnd;
+        light.direction = env->lightDirection;
+        light.color = env->lightColor;
+        light.ambient = env->ambient;
+      }
+    }
+  });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+  r_.BeginFrame(w, h, light, fog, sky);
+  if (!cameras_.empty()) {
+    Vec3 eye = cameras_.front()->owner()->position();
+    float reach = cameras_.front()->farClip;
+    for (const Chunk& c : chunks_) {
+      Vec3 d = c.center - eye;
+      d.y = 0;
+      if (d.Length() - c.radius <= reach) r_.DrawMesh(c.mesh, Mat4::Identity());
+    }
+    for (MeshRenderer* mr : dynamic_) {
+      render::MeshId id = Mesh(mr->mesh);
+      if (!id) continue;
+      const GameObject& o = mr->gameObject();
+      r_.DrawMesh(id, o.localToWorld(), mr->color);
+      if (mr->castShadow) {
+        Vec3 p = o.position();
+        r_.DrawBlobShadow({p.x, p.y + 0.05f, p.z}, mr->shadowRadius);
+      }
+    }
+    bool first = true;
+    for (Camera* cam : cameras_) {
+      render::CameraView v;
+      v.position = cam->owner()->position();
+      v.rotation = cam->owner()->rotation();
+      v.fovY = cam->fieldOfView;
+      v.nearZ = cam->nearClip;
+      v.farZ = cam->farClip;
+      v.vx = cam->viewportMin.x;
+      v.vy = cam->viewportMin.y;
+      v.vw = cam->viewportMax.x - cam->viewportMin.x;
+      v.vh = cam->viewportMax.y - cam->viewportMin.y;
+      v.clear = first || !cam->clearDepthOnly;
+      r_.RenderView(v);
+      first = false;
+    }
+  }
+  DrawWidgets();
+  r_.EndFrame();
+}
+
+void SceneRenderer::DrawWidgets() {
+  UiSystem::Get().CollectDrawOrder(widgets_);
+  for (Widget* w : widgets_) {
+    Canvas* cv = w->canvas();
+    DrawWidget(*w, cv ? cv->ScaleFactor() : 1);
+  }
+}
+
+void SceneRenderer::DrawWidget(Widget& w, float k) {
+  ScreenRect sr = w.ScreenRectPx();
+  render::Rect r{sr.x, sr.y, sr.w, sr.h};
+  float alpha = w.EffectiveAlpha();
+  if (alpha <= 0.001f || sr.w <= 0 || sr.h <= 0) return;
+  const GameObject& o = w.gameObject();
+  if (auto* img = dynamic_cast<Image*>(&w)) {
+    Color c = img->color;
+    c.a *= alpha;
+    if (auto* b = o.GetComponent<Button>(); b && b->pressed()) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+    if (auto* b = o.GetComponent<Button>(); b && !b->interactable) c.a *= 0.5f;
+    render::FillMethod fm = img->fillMethod == FillMethod::Vertical   ? render::FillMethod::Vertical
+                            : img->fillMethod == FillMethod::Radial360 ? render::FillMethod::Radial360
+                                                                       : render::FillMethod::Horizontal;
+    float turn = o.localEulerAngles().z;
+    if (std::fabs(DeltaAngle(0, turn)) > 0.01f) {
+      // Needles and spinners: turned about the widget's pivot.
+      r_.DrawRectRotated(r, c, Sprite(img->sprite), turn, r.x + r.w * w.pivot.x, r.y + r.h * w.pivot.y,
+                         img->cornerRadius * k);
+    } else {
+      r_.DrawRect(r, c, Sprite(img->sprite), img->fillAmount, fm, img->cornerRadius * k);
+    }
+  } else if (auto* t = dynamic_cast<Text*>(&w)) {
+    if (t->text.empty()) return;
+    float size = t->fontSize * k * o.localScale.y;
+    float x = t->alignment == TextAnchor::Left ? r.x : t->alignment == TextAnchor::Right ? r.x + r.w : r.x + r.w * 0.5f;
+    render::TextAlign al = t->alignment == TextAnchor::Left    ? render::TextAlign::Left
+                           : t->alignment == TextAnchor::Right ? render::TextAlign::Right
+                                                               : render::TextAlign::Center;
+    // Centre the first line's cap height in the box.
+    int lines = 1 + static_cast<int>(std::count(t->text.begin(), t->text.end(), '\n'));
+    float y = r.y + r.h * 0.5f + (lines - 1) * size * 0.6f - size * 0.36f;
+    Color c = t->color;
+    c.a *= alpha;
+    if (t->shadow) r_.DrawText(t->text, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
+    r_.DrawText(t->text, x, y, size, c, al);
+  } else if (auto* s = dynamic_cast<Slider*>(&w)) {
+    bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
+    float radius = (vertical ? r.w : r.h) * 0.5f;
+    Color track = s->trackColor, fill = s->fillColor, handle = s->handleColor;
+    track.a *= alpha; fill.a *= alpha; handle.a *= alpha;
+    r_.DrawRect(r, track, 0, 1, render::FillMethod::Horizontal, radius);
+    float v = Clamp01(s->value);
+    render::Rect f = r;
+    Vec2 hp;
+    switch (s->direction) {
+      case SliderDirection::LeftToRight: f.w = r.w * v; hp = {r.x + f.w, r.y + r.h * 0.5f}; break;
+      case SliderDirection::RightToLeft: f.w = r.w * v; f.x = r.x + r.w - f.w; hp = {f.x, r.y + r.h * 0.5f}; break;
+      case SliderDirection::BottomToTop: f.h = r.h * v; hp = {r.x + r.w * 0.5f, r.y + f.h}; break;
+      case SliderDirection::TopToBottom: f.h = r.h * v; f.y = r.y + r.h - f.h; hp = {r.x + r.w * 0.5f, f.y}; break;
+    }
+    if (v > 0.001f) r_.DrawRect(f, fill, 0, 1, render::FillMethod::Horizontal, radius);
+    float hs = radius * 2.6f;
+    r_.DrawRect({hp.x - hs * 0.5f, hp.y - hs * 0.5f, hs, hs}, handle, Sprite("circle"));
+  }
+  (void)Mul;
+}
+
+}  // namespace ts

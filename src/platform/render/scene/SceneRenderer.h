@@ -1,0 +1,53 @@
+// Draws the world through the renderer: meshes of MeshRenderer objects, the
+// rails, scattered scenery and ground (baked into static chunks once per
+// scene), every active camera by depth, then the widgets in draw order.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace ts {
+
+class Widget;
+class Camera;
+class MeshRenderer;
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(render::Renderer& r) : r_(r) {}
+  /// One frame of the whole screen (w x h pixels). The caller swaps.
+  void Draw(int widthPx, int heightPx);
+  render::FrameStats stats() const { return r_.stats(); }
+  render::Renderer& renderer() { return r_; }
+  /// Static chunks of the current scene (for tests and figures).
+  size_t staticChunkCount() const { return chunks_.size(); }
+
+ private:
+  struct Chunk {
+    render::MeshId mesh = 0;
+    Vec3 center;
+    float radius = 0;
+  };
+  render::MeshId Mesh(const std::string& name);
+  const render::MeshData* MeshDataFor(const std::string& name);
+  render::TextureId Sprite(const std::string& name);
+  void RebuildStatic();
+  void DrawWidgets();
+  void DrawWidget(Widget& w, float canvasScale);
+
+  render::Renderer& r_;
+  uint64_t builtFor_ = ~0ull;
+  std::vector<Chunk> chunks_;
+  std::unordered_map<std::string, render::MeshId> meshes_;
+  std::unordered_map<std::string, render::MeshData> meshData_;
+  std::unordered_map<std::string, render::TextureId> sprites_;
+  std::vector<Widget*> widgets_;
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> dynamic_;
+  std::string scratch_;
+};
+
+}  // namespace ts
