@@ -1,16 +1,11 @@
 #include "lineside/Stations.h"
 
-#include "core/GameManager.h"
 #include "driving/TrainManager.h"
 #include "lineside/Movers.h"
 #include "lineside/RuleMessage.h"
 #include "platform/physics/Physics.h"
 
 namespace ts {
-
-void TakeCoins(int amount) {
-  GameManager::instance->SpendCoins(amount);  // below the amount nothing is taken
-}
 
 TS_REFLECT(PassangerStation) {
   c.Field("Stoper", &PassangerStation::Stoper);

@@ -59,6 +59,8 @@ slider Throttle 1
 until /Route/Animal/Cow:MoverRotator.enabled == true within 60
 until /Route/Tractor/Tractor:FrontBackMove.enabled == true within 60
 until /Route/Ice/Ice.active == true within 60
+until /LinesideUI/WarnPrompt.active == true within 60
+expect /LinesideUI/WarnBg.active == true
 until /Route/BridgeBlast.active == true within 60
 expect /Route/Bridge.active == false
 slider Throttle 0.4

@@ -91,6 +91,19 @@ void SpeedoDial(Raster& r) {
   }
 }
 
+// The driving screen turns its needle to 180 - speed degrees, so this dial
+// reads 1 degree a unit: 0 on the left, 90 at the top, 180 on the right, with a
+// long tick every 30 and a short one every 10.
+void SpeedoDial180(Raster& r) {
+  r.Fill(Arc(kO, 0.92f, 0, 180, r.Thin(0.025f), false), kWhite);
+  for (int v = 0; v <= 180; v += 10) {
+    const bool major = v % 30 == 0;
+    const float len = major ? 0.22f : 0.11f, hw = r.Thin(major ? 0.034f : 0.018f);
+    const float deg = 180 - float(v);
+    r.Fill(Capsule{Polar(kO, 0.87f - hw, deg), Polar(kO, 0.87f - len, deg), hw}, kWhite);
+  }
+}
+
 void Needle(Raster& r) {
   // Points along +x with its pivot on the sprite centre, so the widget's
   // z rotation is the needle angle; the tip reaches the dial's ticks.
@@ -130,6 +143,7 @@ constexpr Entry kEntries[] = {
     {"light", Light},              {"brake", Brake},
     {"gear_drive", GearDrive},     {"gear_reverse", GearReverse},
     {"speedo_dial", SpeedoDial},   {"needle", Needle},
+    {"speedo_dial_180", SpeedoDial180},
     {"signal_red", SignalRed},     {"signal_green", SignalGreen},
     {"shadow_blob", ShadowBlob},
 };
