@@ -1,11 +1,12 @@
 #include "app/App.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "app/Controls.h"
+#include "app/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
@@ -39,18 +40,54 @@ bool InitGame(const Options& opt, std::string& err) {
 }
 
 namespace {
-const char* kDemoScript = R"(# The demo: app start, the loading screen, the menu.
-echo Trackside headless demo
-print scene
-seconds 4.5
-print scene
+const char* kDemoScript = R"(# The demo: app start to a finished level, as a player would go.
+echo == Trackside headless demo ==
+until scene == "Menu" within 6
+echo reached the menu after the loading screen
 print GameManager.instance.totalCoins
-print prefs.TRAINS
+frames 1
+click PrivacyOK
+click Play
+print scene
+seconds 0.3
+click playBtn
+seconds 0.3
+print scene
+click Level1
+until scene == "Level1" within 6
+echo driving Level1 flat out...
+frames 2
+slider Throttle 1
+until TrainManager.instance.speed >= 150 within 40
+print time.game
+print TrainManager.instance.speed
+until /Trains/Train0:RailVehicle.odometer >= 2400 within 140
+echo holding left through the junction
+press LeftBtn
+slider Throttle 0.4
+until /Trains/Train0:RailVehicle.odometer >= 2620 within 60
+release LeftBtn
+until /Trains/Train0:RailVehicle.odometer >= 2770 within 60
+echo braking into the end station
+press BrakeBtn
+until /GameController/LC_PopUp.active == true within 30
+release BrakeBtn
+print TrainController.instance.LC_Distance.text
+print TrainController.instance.LC_TotalScore.text
+print prefs.UnloackedLevelsCount
+echo level complete
 )";
 }
 
-int RunHeadless(const Options& opt) {
+int RunHeadless(const Options& optIn) {
+  Options opt = optIn;
   std::string err;
+  // The demo plays on a throwaway store: it must never touch a player's progress.
+  std::string demoDir;
+  if (opt.script.empty() && opt.dataDir.empty()) {
+    char tmpl[] = "/tmp/trackside-demo-XXXXXX";
+    if (char* d = mkdtemp(tmpl)) opt.dataDir = demoDir = d;
+  }
   if (!InitGame(opt, err)) {
     std::cerr << "trackside: " << err << "\n";
     return 2;
@@ -110,6 +147,11 @@ int RunHeadless(const Options& opt) {
   renderer.reset();
   window.reset();
   World::Get().Reset();
+  if (!demoDir.empty()) {
+    Prefs::Install(PrefsStore::OpenInMemory());
+    std::error_code ec;
+    std::filesystem::remove_all(demoDir, ec);
+  }
   return rc;
 }
 
