@@ -6,13 +6,14 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/Controls.h"
+#include "app/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/runner/Runner.h"
 #include "platform/store/Prefs.h"
+#include "ui/KeyboardControls.h"
 
 namespace trackside {
 
@@ -44,7 +45,7 @@ int RunWindowed(const Options& opt) {
     std::cerr << "trackside: " << err << "\n";
     return 2;
   }
-  Controls controls;
+  KeyboardControls controls;
   std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   int shots = 0;
   bool mouseDown = false;

@@ -1,0 +1,28 @@
+#include "app/Devices.h"
+
+#include <string>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/Prefs.h"
+
+namespace trackside {
+
+using namespace ts;
+
+void ApplySettings(render::Renderer& r) {
+  int q = Prefs::HasKey("settings.quality") ? Prefs::GetInt("settings.quality") : 2;
+  r.SetQuality(q <= 0 ? render::Quality::Low : q == 1 ? render::Quality::Medium : render::Quality::High);
+}
+
+void StartAudio(bool headless) {
+  std::string err;
+  // Without a sound card the game still runs, silently.
+  if (!StartAudioDevice(headless ? AudioBackend::Null : AudioBackend::Sdl, &err) || !err.empty())
+    if (!err.empty()) LogWarning("audio", err);
+}
+
+void StopAudio() { StopAudioDevice(); }
+
+}  // namespace trackside
