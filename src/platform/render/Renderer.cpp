@@ -879,13 +879,20 @@ void Renderer::RenderView(const CameraView& view) {
   impl_->RenderView(view);
 }
 
+namespace {
+// The GL name of an overlay picture; 0 (plain colour) and a logged failure when unknown.
+template <class ImplT>
+GLuint OverlayTexture(ImplT& d, TextureId tex, const char* call) {
+  if (!tex) return 0;
+  if (tex <= d.textures.size() && d.textures[tex - 1]) return d.textures[tex - 1];
+  d.Fail(std::string(call) + ": no texture with id " + std::to_string(tex));
+  return 0;
+}
+}  // namespace
+
 void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMethod method, float cornerRadius) {
   Impl& d = *impl_;
-  GLuint gl = 0;
-  if (tex) {
-    if (tex <= d.textures.size() && d.textures[tex - 1]) gl = d.textures[tex - 1];
-    else d.Fail("DrawRect: no texture with id " + std::to_string(tex));
-  }
+  GLuint gl = OverlayTexture(d, tex, "DrawRect");
   d.BeginShape(gl);
   AppendRect(d.ui, r, c, UvRect{}, fillAmount, method, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
   d.EndShape();
@@ -894,11 +901,7 @@ void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMe
 void Renderer::DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, float pivotX, float pivotY,
                                float cornerRadius) {
   Impl& d = *impl_;
-  GLuint gl = 0;
-  if (tex) {
-    if (tex <= d.textures.size() && d.textures[tex - 1]) gl = d.textures[tex - 1];
-    else d.Fail("DrawRectRotated: no texture with id " + std::to_string(tex));
-  }
+  GLuint gl = OverlayTexture(d, tex, "DrawRectRotated");
   d.BeginShape(gl);
   size_t first = d.ui.size();
   AppendRect(d.ui, r, c, UvRect{}, 1, FillMethod::Horizontal, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
