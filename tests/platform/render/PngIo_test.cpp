@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/render/PngIo.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 namespace ts::render {
 namespace {
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "ts_render_" + name; }
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "ts_render_" + std::to_string(::getpid()) + "_" + name;
+}
 
 TEST(PngFile, RoundTripsWithAndWithoutAlpha) {
   const int w = 3, h = 2;

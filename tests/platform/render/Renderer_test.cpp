@@ -1,3 +1,4 @@
+#include <unistd.h>
 // Draws real frames into a hidden window (Xvfb + llvmpipe in CI) and checks
 // pixels read back through SaveScreenshot. Skipped when there is no display.
 #include "platform/render/Renderer.h"
@@ -106,7 +107,7 @@ class RendererTest : public ::testing::Test {
   static Renderer& r() { return *renderer_; }
 
   static Image Capture() {
-    const std::string path = ::testing::TempDir() + "ts_render_capture.png";
+    const std::string path = ::testing::TempDir() + "ts_render_capture_" + std::to_string(::getpid()) + ".png";
     std::string err;
     Image img;
     EXPECT_TRUE(r().SaveScreenshot(path, &err)) << err;
@@ -469,7 +470,7 @@ TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
   r().DrawRect({0, 0, 10, 10}, c);  // bottom-left corner
   r().EndFrame();
   window_->Swap();  // the saved frame outlives the swap
-  const std::string path = ::testing::TempDir() + "ts_render_shot.png";
+  const std::string path = ::testing::TempDir() + "ts_render_shot_" + std::to_string(::getpid()) + ".png";
   std::string err;
   ASSERT_TRUE(r().SaveScreenshot(path, &err)) << err;
   FILE* f = std::fopen(path.c_str(), "rb");
