@@ -92,10 +92,14 @@ struct Game {
 
   bool ready() const { return scene != nullptr; }
 
-  void Frame() {
+  // Returns the update's share of the frame, in ms.
+  double Frame() {
+    const auto t0 = Clock::now();
     Runner::Frame(1.0f / 60);
+    const auto t1 = Clock::now();
     scene->Draw(window->width(), window->height());
     window->Swap();
+    return Ms(t1 - t0);
   }
 };
 
@@ -115,22 +119,27 @@ void BM_Level1Frame(benchmark::State& st) {
   while (tc.camCount != mode) tc.CameraCheck();
   for (int i = 0; i < 30; ++i) g.Frame();  // the camera glides to its anchor
 
-  std::vector<double> times;
+  std::vector<double> times, updates;
   times.reserve(static_cast<size_t>(st.max_iterations));
-  long drawCalls = 0;
+  updates.reserve(static_cast<size_t>(st.max_iterations));
+  long drawCalls = 0, triangles = 0;
   const size_t allocsBefore = bench::AllocationCount();
   for (auto _ : st) {
     const auto t0 = Clock::now();
-    g.Frame();
+    updates.push_back(g.Frame());
     times.push_back(Ms(Clock::now() - t0));
     drawCalls += g.scene->stats().drawCalls;
+    triangles += g.scene->stats().triangles;
   }
   const size_t allocs = bench::AllocationCount() - allocsBefore;
   const double n = static_cast<double>(times.size());
   std::sort(times.begin(), times.end());
+  std::sort(updates.begin(), updates.end());
+  st.counters["update_median_ms"] = updates[updates.size() / 2];
   st.counters["median_ms"] = times[times.size() / 2];
   st.counters["p99_ms"] = times[std::min(times.size() - 1, static_cast<size_t>(n * 0.99))];
   st.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+  st.counters["triangles"] = static_cast<double>(triangles) / n;
   st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   st.counters["startup_ms"] = g.startupMs;
   st.counters["rss_MiB"] = ResidentMiB();

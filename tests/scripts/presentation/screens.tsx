@@ -31,12 +31,12 @@ expect time.scale == 1
 call LevelManager.instance.OnLevelComplete
 seconds 0.6
 expect /GameController/LC_PopUp.active == true
-expect /GameController/LC_PopUp/Box.localScale == [1, 1, 1]
+expect /GameController/LC_PopUp/Box/Title.localScale == [1, 1, 1]
 screenshot level1_complete.png
 load Level1
 frames 2
 call LevelManager.instance.OnLevelFail
 seconds 0.6
 expect /GameController/LF_PopUp.active == true
-expect /GameController/LF_PopUp/Box.localScale == [1, 1, 1]
+expect /GameController/LF_PopUp/Box/Title.localScale == [1, 1, 1]
 screenshot level1_failed.png

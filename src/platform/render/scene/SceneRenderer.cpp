@@ -15,7 +15,7 @@
 namespace ts {
 
 namespace {
-constexpr float kChunkSize = 250;
+constexpr float kChunkSize = 100;
 
 // Small deterministic generator for scenery placement.
 struct Rng {
@@ -215,7 +215,8 @@ void SceneRenderer::Draw(int w, int h) {
   r_.BeginFrame(w, h, light, fog, sky);
   if (!cameras_.empty()) {
     Vec3 eye = cameras_.front()->owner()->position();
-    float reach = cameras_.front()->farClip;
+    // Past the fog's end everything is fog colour: nothing there is worth drawing.
+    float reach = std::min(cameras_.front()->farClip, fog.end);
     for (const Chunk& c : chunks_) {
       Vec3 d = c.center - eye;
       d.y = 0;
@@ -238,7 +239,7 @@ void SceneRenderer::Draw(int w, int h) {
       v.rotation = cam->owner()->rotation();
       v.fovY = cam->fieldOfView;
       v.nearZ = cam->nearClip;
-      v.farZ = cam->farClip;
+      v.farZ = std::min(cam->farClip, fog.end);
       v.vx = cam->viewportMin.x;
       v.vy = cam->viewportMin.y;
       v.vw = cam->viewportMax.x - cam->viewportMin.x;

@@ -118,6 +118,17 @@ void Padlock(Raster& r, bool open) {
   r.Erase(Grow(Polygon{{-0.05f, -0.24f}, {0.05f, -0.24f}, {0.08f, -0.5f}, {-0.08f, -0.5f}}, 0.02f));
 }
 void Lock(Raster& r) { Padlock(r, false); }
+
+// Route tiles on the route map: an open one carries its number as text on
+// top; a locked one has its padlock cut through so the map shows in it.
+const RoundRect kTile{kO, {0.94f, 0.94f}, 0.3f};
+void LevelOpen(Raster& r) { r.Fill(kTile, kWhite); }
+void LevelLocked(Raster& r) {
+  r.Fill(kTile, kWhite);
+  const float cy = 0.14f, half = 0.26f, hw = 0.075f;
+  r.Erase(Union(Arc({0, cy}, half, 0, 180, hw), Capsule{{half, cy}, {half, -0.08f}, hw},
+                Capsule{{-half, cy}, {-half, -0.08f}, hw}, RoundRect{{0, -0.26f}, {0.45f, 0.33f}, 0.09f}));
+}
 void Unlock(Raster& r) { Padlock(r, true); }
 
 void Share(Raster& r) {
@@ -155,6 +166,7 @@ constexpr Entry kEntries[] = {
     {"arrow_left", ArrowLeft}, {"arrow_right", ArrowRightSprite},
     {"arrow_up", ArrowUp},    {"check", Check},
     {"lock", Lock},           {"unlock", Unlock},
+    {"level_open", LevelOpen}, {"level_locked", LevelLocked},
     {"share", Share},         {"video", Video},
     {"camera", Camera},
 };
