@@ -5,6 +5,8 @@
 //
 // Headless runs have no window and no audio device; every frame lasts
 // exactly 1/60 s, so the same script always gives the same output.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
   trackside::Options opt;
@@ -43,5 +46,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  return trackside::RunApp(opt);
+  int rc = trackside::RunApp(opt);
+  // The GL and audio drivers leave threads of their own behind; skipping the
+  // exit-time teardown avoids racing them (the store has committed every write).
+  if (ts::DriverThreadsStarted()) {
+    std::fflush(nullptr);
+    _exit(rc);
+  }
+  return rc;
 }

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/audio/Audio.h"
+#include "platform/engine/Log.h"
 
 namespace ts::audio {
 
@@ -12,6 +13,7 @@ class SdlDevice final : public Device {
 
   bool Start(Mixer& mixer, std::string* err) override {
     Stop();
+    ts::MarkDriverThreadsStarted();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       if (err) *err = std::string("SDL audio: SDL_InitSubSystem(SDL_INIT_AUDIO) failed: ") + SDL_GetError();
       return false;

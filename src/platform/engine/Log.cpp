@@ -35,6 +35,12 @@ LogSink SetLogSink(LogSink sink) {
 
 void SetLogVerbose(bool verbose) { g_verbose = verbose; }
 
+namespace {
+bool g_driverThreads = false;
+}
+void MarkDriverThreadsStarted() { g_driverThreads = true; }
+bool DriverThreadsStarted() { return g_driverThreads; }
+
 void SetAssertHook(AssertHook hook) { Hook() = std::move(hook); }
 
 void AssertFailed(const char* expr, const char* file, int line, const std::string& msg) {

@@ -30,6 +30,12 @@ struct NullReference : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Set once the process has started a system driver (GL, audio device) whose
+/// own threads outlive it; the executables then end without the exit-time
+/// teardown that could race those threads.
+void MarkDriverThreadsStarted();
+bool DriverThreadsStarted();
+
 using AssertHook = std::function<void(const char* expr, const char* file, int line, const std::string& msg)>;
 /// Called when an engine invariant fails (default: log and abort).
 void SetAssertHook(AssertHook hook);

@@ -1,5 +1,7 @@
 #include "platform/render/Window.h"
 
+#include "platform/engine/Log.h"
+
 #include <SDL.h>
 
 #include <cctype>
@@ -47,6 +49,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* err)
   // Touch and mouse are reported separately; no synthetic copies of either.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  ts::MarkDriverThreadsStarted();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start SDL video (") + SDL_GetError() + "); is there a display (DISPLAY)?");
 
