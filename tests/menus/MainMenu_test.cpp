@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, ShareOpensTheGarageOnTheThirdTrainEveryTime) {
     EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 2);
     EXPECT_EQ(Prefs::GetInt("FBShareToTrainSelection"), 2);
     EXPECT_FALSE(Shown("/Canvas/MenuOptions"));
-    EXPECT_EQ(TextAt("/Canvas/TopBar/TrainName"), "Mixed-Traffic Tank");
+    EXPECT_EQ(TextAt("/Canvas/TopBar/TrainName"), "Heavy Freight Diesel");  // train 2
     // The player moves on, then comes back to the menu.
     TrainSelectionHandler::Instance()->OnClickComplete("leftArrow");
     EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
