@@ -234,7 +234,9 @@ void UiSystem::WorldReset() { fingers_.clear(); }
 
 void UiSystem::CollectDrawOrder(std::vector<Widget*>& out) const {
   out.clear();
-  std::vector<const Canvas*> canvases;
+  // Reused every frame: the renderer asks for the draw order each frame.
+  std::vector<const Canvas*>& canvases = canvasScratch_;
+  canvases.clear();
   World::Get().ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     if (auto* c = o.GetComponent<Canvas>()) {

@@ -175,6 +175,7 @@ class UiSystem : public EngineSystem {
   };
   std::vector<FingerState> fingers_;
   mutable std::vector<Widget*> scratch_;
+  mutable std::vector<const Canvas*> canvasScratch_;
 };
 
 }  // namespace ts
