@@ -51,6 +51,7 @@ struct Run {
   int first;
   int count;
   float farthest;  // squared distance, to order see-through runs back to front
+  bool mirrored;   // an instance turns the winding over: draw both sides
 };
 
 struct UiRun {
@@ -499,6 +500,7 @@ struct Renderer::Impl {
         if (!mesh.alive) continue;
         const int first = static_cast<int>(staged.size());
         float farthest = 0;
+        bool mirrored = false;
         for (const Instance& in : mesh.queued) {
           const bool clear = mesh.translucent || in.tint[3] < 0.999f;
           if (clear != seeThrough) continue;
@@ -508,6 +510,8 @@ struct Renderer::Impl {
           if (!frustum.SphereVisible(c, mesh.bounds.radius * MaxScale(m))) continue;
           staged.push_back(in);
           farthest = std::max(farthest, (c - eye).LengthSq());
+          mirrored = mirrored || Dot(Vec3{m.m[0], m.m[1], m.m[2]},
+                                     Cross(Vec3{m.m[4], m.m[5], m.m[6]}, Vec3{m.m[8], m.m[9], m.m[10]})) < 0;
         }
         const int count = static_cast<int>(staged.size()) - first;
         if (count == 0) continue;
@@ -516,7 +520,7 @@ struct Renderer::Impl {
             return (Translation(a) - eye).LengthSq() > (Translation(b) - eye).LengthSq();
           });
         }
-        runs.push_back({idx, first, count, farthest});
+        runs.push_back({idx, first, count, farthest, mirrored});
       }
     }
     seeThroughStart = firstSeeThrough;
@@ -528,6 +532,12 @@ struct Renderer::Impl {
 
   void DrawRun(const Run& run) {
     const GpuMesh& mesh = meshes[run.mesh];
+    // Closed meshes wind clockwise seen from outside: their back faces never show, and
+    // skipping them halves the triangles the rasteriser sets up.
+    if (run.mirrored)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t base = static_cast<size_t>(run.first) * sizeof(Instance);
@@ -614,7 +624,8 @@ struct Renderer::Impl {
     glUniform3f(mp.fogColor, fog.color.r, fog.color.g, fog.color.b);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
     size_t r = 0;
@@ -630,6 +641,7 @@ struct Renderer::Impl {
       glUniform3f(shCamPos, view.position.x, view.position.y, view.position.z);
       glUniform2f(shFog, fogStart, fogScale);
       glUniform1f(shStrength, kShadowStrength);
+      glDisable(GL_CULL_FACE);
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1, -1);
       glBindVertexArray(shadowVao);
@@ -653,6 +665,7 @@ struct Renderer::Impl {
     }
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -41,7 +41,8 @@ struct Image {
                                        << r << "," << g << "," << b << ")";
 }
 
-// Axis-aligned box centred on the origin, one colour, outward normals.
+// Axis-aligned box centred on the origin, one colour, outward normals, each face
+// clockwise seen from outside as the renderer expects.
 MeshData Box(Vec3 half, Color c) {
   MeshData m;
   const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -52,7 +53,10 @@ MeshData Box(Vec3 half, Color c) {
       const auto base = static_cast<uint32_t>(m.vertices.size());
       for (auto [du, dv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
         m.vertices.push_back({centre + Scale(u, half) * float(du) + Scale(v, half) * float(dv), n, c});
-      m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      if (Dot(Cross(u, v), n) > 0)
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      else
+        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
   return m;
 }
@@ -142,6 +146,44 @@ TEST_F(RendererTest, BoxInFrontShowsItsColourUnderTheSky) {
   EXPECT_TRUE(Near(img.At(kW / 2, kH / 2), red));
   EXPECT_TRUE(Near(img.At(kW / 2, kH - 1), sky));
   EXPECT_TRUE(Near(img.At(2, 2), sky));
+  r().DestroyMesh(box);
+}
+
+// Back faces are skipped: from inside a closed box the far walls' insides do not
+// show. A mirrored copy turns its winding over and must still show its outside.
+TEST_F(RendererTest, BackFacesAreSkippedButMirroredCopiesStillShow) {
+  const Color red{0.9f, 0.1f, 0.2f}, sky{0.2f, 0.5f, 0.9f};
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  ASSERT_NE(box, 0u) << r().lastError();
+  auto frame = [&](const Mat4& model, const CameraView& view) {
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(sky));
+    r().DrawMesh(box, model);
+    r().RenderView(view);
+    r().EndFrame();
+    return Capture().At(kW / 2, kH / 2);
+  };
+  CameraView inside;
+  inside.position = {0, 0, 0};
+  EXPECT_TRUE(Near(frame(Mat4::Identity(), inside), sky));
+  EXPECT_TRUE(Near(frame(Mat4::Identity(), Front()), red));
+  // Only the face towards the camera, so nothing behind it could stand in for it.
+  MeshData wall = Box({1, 1, 1}, red), face;
+  for (size_t t = 0; t < wall.indices.size(); t += 3) {
+    if (wall.vertices[wall.indices[t]].normal.z > -0.5f) continue;
+    for (int k = 0; k < 3; ++k) {
+      face.indices.push_back(static_cast<uint32_t>(face.vertices.size()));
+      face.vertices.push_back(wall.vertices[wall.indices[t + static_cast<size_t>(k)]]);
+    }
+  }
+  r().DestroyMesh(box);
+  box = r().CreateMesh(face);
+  ASSERT_NE(box, 0u) << r().lastError();
+  EXPECT_TRUE(Near(frame(Mat4::Identity(), Front()), red));
+  EXPECT_TRUE(Near(frame(Mat4::TRS({}, Quat::Identity(), {-1, 1, 1}), Front()), red));
+  CameraView behind;
+  behind.position = {0, 0, 5};
+  behind.rotation = Quat::AngleAxis(180, Vec3::Up());
+  EXPECT_TRUE(Near(frame(Mat4::Identity(), behind), sky));
   r().DestroyMesh(box);
 }
 

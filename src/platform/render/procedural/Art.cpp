@@ -37,6 +37,11 @@ std::vector<Entry> MakeCatalogue() {
   add("grass_flat_100", kit::GrassFlat);
   numbered("tree_", 4, kit::Tree);
   numbered("rock_", 3, kit::Rock);
+  // Far versions of the scenery laid in bulk (see FarVersion).
+  add("rail_straight_10_far", kit::RailStraight10Far);
+  add("terrain_tile_far", kit::TerrainTileFar);
+  for (int i = 0; i < 4; ++i) add("tree_" + std::to_string(i) + "_far", [i](MeshBuilder& b) { kit::TreeFar(i, b); });
+  for (int i = 0; i < 3; ++i) add("rock_" + std::to_string(i) + "_far", [i](MeshBuilder& b) { kit::RockFar(i, b); });
   add("platform_20", kit::Platform20);
   add("station_building", kit::StationBuilding);
   add("station_sign", kit::StationSign);
@@ -87,6 +92,13 @@ bool Build(const std::string& name, render::MeshData& out) {
     return true;
   }
   return false;
+}
+
+std::string FarVersion(const std::string& name) {
+  const std::string far = name + "_far";
+  for (const Entry& e : Catalogue())
+    if (e.name == far) return far;
+  return name;
 }
 
 std::vector<std::string> Names() {

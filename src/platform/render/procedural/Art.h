@@ -39,6 +39,9 @@ inline constexpr Vec3 kSignalLampBottom{0.0f, 4.0f, -0.22f};  // green aspect
 
 /// Builds the mesh called `name`, or returns false (and an empty mesh) for an unknown name.
 bool Build(const std::string& name, render::MeshData& out);
-std::vector<std::string> Names();  // every name Build knows, for tools and tests
+std::vector<std::string> Names();
+/// The cheaper mesh to draw for `name` when it is far from the camera (its "_far"
+/// version where there is one, else `name` itself).
+std::string FarVersion(const std::string& name);  // every name Build knows, for tools and tests
 
 }  // namespace ts::art

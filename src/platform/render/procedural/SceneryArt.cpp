@@ -140,6 +140,90 @@ void Rock(int index, MeshBuilder& b) {
       Quat::AngleAxis(37.0f * static_cast<float>(index), Vec3::Up()));
 }
 
+// Far versions: the same shapes and colours with the fewest facets that keep the
+// silhouette, for scenery more than a couple of hundred metres off.
+
+void TerrainTileFar(MeshBuilder& b) {
+  constexpr int kCells = 8, kStep = 2;  // every other lattice point of the near tile
+  constexpr float kSize = 100, kCell = kSize / kCells, kSkirt = 3;
+  auto height = [](int i, int j) {
+    float u = static_cast<float>(i * kStep) / 16, v = static_cast<float>(j * kStep) / 16;
+    return 3.2f * PeriodicNoise(u * 4, v * 4, 4, 7) + 1.2f * PeriodicNoise(u * 8, v * 8, 8, 8);
+  };
+  auto point = [&](int i, int j) {
+    return Vec3{-kSize * 0.5f + kCell * static_cast<float>(i), height(i, j),
+                -kSize * 0.5f + kCell * static_cast<float>(j)};
+  };
+  auto shade = [](Vec3 a, Vec3 c, Vec3 d) { return Mix(kGrassDark, kGrassLight, (a.y + c.y + d.y) / 3.0f / 4.4f); };
+  for (int i = 0; i < kCells; ++i) {
+    for (int j = 0; j < kCells; ++j) {
+      Vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1);
+      b.AddTriangle(p00, p01, p11, shade(p00, p01, p11));
+      b.AddTriangle(p00, p11, p10, shade(p00, p11, p10));
+    }
+  }
+  // Skirts hanging from the edges hide the slits where a coarse tile meets a fine one.
+  auto skirt = [&](Vec3 a, Vec3 c) {
+    b.AddQuad(a, {a.x, a.y - kSkirt, a.z}, {c.x, c.y - kSkirt, c.z}, c, kGrassDark);
+  };
+  for (int k = 0; k < kCells; ++k) {
+    skirt(point(k + 1, 0), point(k, 0));
+    skirt(point(k, kCells), point(k + 1, kCells));
+    skirt(point(0, k), point(0, k + 1));
+    skirt(point(kCells, k + 1), point(kCells, k));
+  }
+}
+
+void TreeFar(int index, MeshBuilder& b) {
+  switch (index) {
+    case 0: {
+      const Color needles = Rgb(35, 95, 50);
+      b.AddCylinder({0, 0.9f, 0}, Vec3::Up(), 0.2f, 1.8f, 4, kBark);
+      const float base[] = {1.2f, 3.0f, 4.6f}, radius[] = {2.0f, 1.6f, 1.1f}, height[] = {2.8f, 2.4f, 2.2f};
+      for (int k = 0; k < 3; ++k) {
+        b.AddCone({0, base[k], 0}, Vec3::Up(), radius[k], height[k], 5,
+                  Shade(needles, 1.0f + 0.12f * static_cast<float>(k)));
+      }
+      break;
+    }
+    case 1: {
+      const Color leaves = Rgb(70, 140, 45);
+      b.AddCylinder({0, 1.2f, 0}, Vec3::Up(), 0.25f, 2.4f, 4, kBark);
+      b.AddBlob(
+          {0, 3.9f, 0}, {2.2f, 1.9f, 2.2f}, 0, [](Vec3 d) { return 0.9f + 0.2f * HashDir(d, 1); },
+          [&](int f) { return Shade(leaves, 0.85f + 0.3f * Hash01(2, static_cast<uint32_t>(f))); });
+      b.AddSphere({1.2f, 3.2f, 0.6f}, 1.1f, 0, Shade(leaves, 0.9f));
+      break;
+    }
+    case 2: {
+      const Color bark = Rgb(232, 230, 222), leaves = Rgb(150, 195, 80);
+      b.AddCylinder({0, 2.5f, 0}, Vec3::Up(), 0.14f, 5.0f, 4, bark);
+      b.AddEllipsoid({0, 5.6f, 0}, {1.3f, 1.7f, 1.3f}, 0, leaves);
+      b.AddEllipsoid({0.1f, 4.7f, 0}, {1.2f, 1.2f, 1.0f}, 0, Shade(leaves, 0.95f));
+      break;
+    }
+    default: {
+      const Color leaves = Rgb(60, 125, 50);
+      b.AddBlob(
+          {0.05f, 0.5f, -0.05f}, {1.1f, 0.6f, 0.9f}, 0, [](Vec3 d) { return 0.9f + 0.15f * HashDir(d, 20); },
+          [&](int f) { return Shade(leaves, 0.85f + 0.3f * Hash01(21, static_cast<uint32_t>(f))); });
+      break;
+    }
+  }
+}
+
+void RockFar(int index, MeshBuilder& b) {
+  const Vec3 radii[] = {{1.0f, 0.75f, 0.9f}, {1.6f, 0.45f, 1.1f}, {0.7f, 1.4f, 0.65f}};
+  const Color tone[] = {Rgb(128, 126, 120), Rgb(150, 142, 128), Rgb(105, 108, 112)};
+  const size_t i = static_cast<size_t>(index);
+  const uint32_t seed = 50 + static_cast<uint32_t>(index);
+  // A 20-face blob reaches less far along the axes than the finer one: grow it to match.
+  b.AddBlob(
+      {0, radii[i].y * 0.8f, 0}, radii[i] * 1.12f, 0, [seed](Vec3 d) { return 0.75f + 0.35f * HashDir(d, seed); },
+      [&](int f) { return Shade(tone[i], 0.85f + 0.25f * Hash01(seed, static_cast<uint32_t>(f))); },
+      Quat::AngleAxis(37.0f * static_cast<float>(index), Vec3::Up()));
+}
+
 void Platform20(MeshBuilder& b) {
   const float top = 1.15f;
   Cuboid(b, {-1.6f, 0, -10}, {1.6f, top - 0.1f, 10}, kConcrete);

@@ -82,6 +82,19 @@ void RailStraight10(MeshBuilder& b) {
   }
 }
 
+// Seen from far off the sleepers blur into one band and the rail profile into a bar; a
+// sixth of the triangles of the near piece, same outline and colours.
+void RailStraight10Far(MeshBuilder& b) {
+  const float length = 10.0f;
+  const Vec2 bed[] = {{-2.1f, 0}, {2.1f, 0}, {1.5f, 0.25f}, {-1.5f, 0.25f}};
+  b.AddPrism(bed, 0, length, kBallast);
+  Cuboid(b, {-1.3f, 0.2f, 0}, {1.3f, kSleeperTop, length}, Mix(kWood, kBallast, 0.45f));
+  for (float s : {-0.5f, 0.5f}) {
+    const float x = s * kGauge;
+    Cuboid(b, {x - 0.05f, kSleeperTop, 0}, {x + 0.05f, kRailTop, length}, Mix(kRailHead, kRailWeb, 0.4f));
+  }
+}
+
 namespace {
 
 // The part of the truss bridge lying within z0..z1 (a member is kept when both of its ends

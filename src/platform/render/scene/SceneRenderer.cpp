@@ -16,6 +16,9 @@ namespace ts {
 
 namespace {
 constexpr float kChunkSize = 100;
+// Chunks whose centre is farther than this draw their far versions: by then a sleeper
+// is about a pixel wide and a tree a few dozen pixels tall.
+constexpr float kFarChunkDistance = 260;
 
 // Small deterministic generator for scenery placement.
 struct Rng {
@@ -71,16 +74,22 @@ render::TextureId SceneRenderer::Sprite(const std::string& name) {
 }
 
 void SceneRenderer::RebuildStatic() {
-  for (auto& c : chunks_) r_.DestroyMesh(c.mesh);
+  for (auto& c : chunks_) {
+    r_.DestroyMesh(c.mesh);
+    if (c.far != c.mesh) r_.DestroyMesh(c.far);
+  }
   chunks_.clear();
   // Parts per chunk cell.
-  std::map<std::pair<int, int>, std::vector<std::pair<const render::MeshData*, Mat4>>> cells;
+  using Parts = std::vector<std::pair<const render::MeshData*, Mat4>>;
+  std::map<std::pair<int, int>, std::pair<Parts, Parts>> cells;  // near, far
   auto add = [&](const std::string& mesh, const Mat4& m) {
     const render::MeshData* d = MeshDataFor(mesh);
     if (!d) return;
+    const render::MeshData* far = MeshDataFor(art::FarVersion(mesh));
     Vec3 p{m.m[12], m.m[13], m.m[14]};
-    cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}]
-        .push_back({d, m});
+    auto& cell = cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}];
+    cell.first.push_back({d, m});
+    cell.second.push_back({far ? far : d, m});
   };
   std::vector<RailCollider*> rails;
   std::vector<Scenery*> scenery;
@@ -175,10 +184,15 @@ void SceneRenderer::RebuildStatic() {
   (void)ground;
   for (auto& [cell, parts] : cells) {
     Chunk c;
-    c.mesh = r_.CreateStaticBatch(parts);
+    c.mesh = r_.CreateStaticBatch(parts.first);
+    if (!c.mesh) continue;
+    const bool sameFar = std::equal(parts.first.begin(), parts.first.end(), parts.second.begin(),
+                                    [](const auto& a, const auto& b) { return a.first == b.first; });
+    c.far = sameFar ? c.mesh : r_.CreateStaticBatch(parts.second);
+    if (!c.far) c.far = c.mesh;
     c.center = {(cell.first + 0.5f) * kChunkSize, 0, (cell.second + 0.5f) * kChunkSize};
     c.radius = kChunkSize * 0.75f + 60;
-    if (c.mesh) chunks_.push_back(c);
+    chunks_.push_back(c);
   }
 }
 
@@ -220,7 +234,8 @@ void SceneRenderer::Draw(int w, int h) {
     for (const Chunk& c : chunks_) {
       Vec3 d = c.center - eye;
       d.y = 0;
-      if (d.Length() - c.radius <= reach) r_.DrawMesh(c.mesh, Mat4::Identity());
+      const float dist = d.Length();
+      if (dist - c.radius <= reach) r_.DrawMesh(dist > kFarChunkDistance ? c.far : c.mesh, Mat4::Identity());
     }
     for (MeshRenderer* mr : dynamic_) {
       render::MeshId id = Mesh(mr->mesh);

@@ -28,6 +28,7 @@ class SceneRenderer {
  private:
   struct Chunk {
     render::MeshId mesh = 0;
+    render::MeshId far = 0;  ///< the same parts in their far versions
     Vec3 center;
     float radius = 0;
   };

@@ -40,10 +40,12 @@ const std::vector<Expect>& Expectations() {
       {"wheel", {0.1f, 0.9f, 0.9f}, {0.4f, 1.1f, 1.1f}, 300},
       {"bogie", {1.8f, 0.4f, 2.4f}, {2.6f, 1.2f, 3.5f}, 300},
       {"rail_straight_10", {3.5f, 0.4f, 9.99f}, {4.5f, 0.6f, 10.01f}, 600},
+      {"rail_straight_10_far", {3.5f, 0.4f, 9.99f}, {4.5f, 0.6f, 10.01f}, 100},
       {"sleeper", {2.2f, 0.1f, 0.15f}, {2.8f, 0.3f, 0.35f}, 300},
       {"rail_bar", {0.05f, 0.1f, 0.999f}, {0.2f, 0.2f, 1.001f}, 300},
       {"ballast_bar", {3, 0.2f, 0.999f}, {5, 0.3f, 1.001f}, 300},
       {"terrain_tile", {99.9f, 0.5f, 99.9f}, {100.1f, 10, 100.1f}, 1200},
+      {"terrain_tile_far", {99.9f, 0.5f, 99.9f}, {100.1f, 14, 100.1f}, 300},
       {"grass_flat_100", {99.9f, 0, 99.9f}, {100.1f, 0.1f, 100.1f}, 300},
       {"tree_*", {0.8f, 0.8f, 0.8f}, {6, 12, 6}, 300},
       {"rock_*", {0.5f, 0.4f, 0.5f}, {4, 3, 4}, 300},
@@ -344,6 +346,63 @@ TEST(ArtTerrain, TilesMeetSeamlesslyAndRollGently) {
   ASSERT_EQ(south.size(), north.size());
   for (const auto& [z, y] : west) EXPECT_EQ(east[z], y) << "z " << z;
   for (const auto& [x, y] : south) EXPECT_EQ(north[x], y) << "x " << x;
+}
+
+// What the scene renderer swaps in for far chunks must look like the near mesh from afar:
+// the same box within a few percent, much the same colours, far fewer triangles.
+TEST(ArtFarVersions, KeepOutlineAndColoursWithFarFewerTriangles) {
+  int found = 0;
+  for (const std::string& name : Names()) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, "_far") == 0) continue;
+    const std::string far = FarVersion(name);
+    if (far == name) continue;
+    SCOPED_TRACE(name);
+    ++found;
+    MeshData near = BuildOrDie(name), farMesh = BuildOrDie(far);
+    EXPECT_LE(farMesh.indices.size() * 10, near.indices.size() * 6) << "not cheaper enough";
+    Aabb a = ComputeAabb(near), b = ComputeAabb(farMesh);
+    Vec3 tol = a.Size() * 0.2f + Vec3{0.05f, 0.05f, 0.05f};
+    EXPECT_NEAR(b.Center().x, a.Center().x, tol.x);
+    EXPECT_NEAR(b.Center().z, a.Center().z, tol.z);
+    EXPECT_NEAR(b.max.y, a.max.y, tol.y);
+    EXPECT_NEAR(b.Size().x, a.Size().x, tol.x);
+    EXPECT_NEAR(b.Size().z, a.Size().z, tol.z);
+    if (name != "terrain_tile") {  // its skirts hang below
+      EXPECT_NEAR(b.min.y, a.min.y, tol.y);
+    }
+    EXPECT_LT(HistogramDistance(ColourHistogram(near), ColourHistogram(farMesh)), 0.9) << "colours drift";
+  }
+  EXPECT_EQ(found, 9);  // track, terrain, four trees, three rocks
+  EXPECT_EQ(FarVersion("loco_0"), "loco_0");
+  EXPECT_EQ(FarVersion("no_such_mesh"), "no_such_mesh");
+}
+
+TEST(ArtTerrain, FarTileSharesTheNearHeightsAndHidesSlitsWithSkirts) {
+  MeshData near = BuildOrDie("terrain_tile"), far = BuildOrDie("terrain_tile_far");
+  std::map<std::pair<long, long>, float> nearHeights;
+  for (const render::Vertex& v : near.vertices)
+    nearHeights[{std::lround(v.pos.x * 100), std::lround(v.pos.z * 100)}] = v.pos.y;
+  int onLattice = 0, skirtFaces = 0;
+  for (size_t t = 0; t < far.indices.size() / 3; ++t) {
+    const render::Vertex& v = far.vertices[far.indices[t * 3]];
+    if (v.normal.y > 0.7f) continue;
+    // Anything not facing up is a skirt on an edge, facing out of the tile.
+    ++skirtFaces;
+    Vec3 c = (test::Corner(far, t, 0) + test::Corner(far, t, 1) + test::Corner(far, t, 2)) * (1.0f / 3);
+    const bool eastWest = std::fabs(c.x) > std::fabs(c.z);
+    EXPECT_NEAR(eastWest ? std::fabs(c.x) : std::fabs(c.z), 50, 1e-3f);
+    const Vec3 out = eastWest ? Vec3{c.x > 0 ? 1.0f : -1.0f, 0, 0} : Vec3{0, 0, c.z > 0 ? 1.0f : -1.0f};
+    EXPECT_GT(Dot(v.normal, out), 0.99f);
+  }
+  for (const render::Vertex& v : far.vertices) {
+    if (v.normal.y <= 0.7f) continue;
+    auto it = nearHeights.find({std::lround(v.pos.x * 100), std::lround(v.pos.z * 100)});
+    ASSERT_NE(it, nearHeights.end()) << v.pos.x << "," << v.pos.z;
+    EXPECT_EQ(it->second, v.pos.y);
+    ++onLattice;
+  }
+  EXPECT_GT(onLattice, 0);
+  EXPECT_EQ(skirtFaces, 4 * 8 * 2);
 }
 
 TEST(ArtPivotingParts, StartAtThePivotAndReachAlongX) {

@@ -1,0 +1,88 @@
+// The scene renderer's level of detail: chunks of track and scenery far from the
+// camera draw their cheaper versions, and nothing in view goes missing for it.
+// Draws real frames into a hidden window; skipped without a display.
+#include "platform/render/scene/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/Window.h"
+#include "platform/render/procedural/Art.h"
+#include "support/Fixtures.h"
+
+namespace ts {
+namespace {
+
+class SceneRendererTest : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    test::WorldTest::SetUp();
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; start Xvfb to run rendering tests";
+    std::string err;
+    render::WindowDesc d;
+    d.title = "scene renderer tests";
+    d.width = 320;
+    d.height = 240;
+    d.hidden = true;
+    window_ = render::Window::Create(d, &err);
+    if (window_) renderer_ = render::Renderer::Create(&err);
+    if (!renderer_) GTEST_SKIP() << err;
+    scene_ = std::make_unique<SceneRenderer>(*renderer_);
+  }
+  void TearDown() override {
+    scene_.reset();
+    renderer_.reset();
+    window_.reset();
+    test::WorldTest::TearDown();
+  }
+
+  // Triangles drawn for one frame.
+  long Draw() {
+    scene_->Draw(320, 240);
+    return scene_->stats().triangles;
+  }
+
+  static long Triangles(const char* mesh) {
+    render::MeshData m;
+    EXPECT_TRUE(art::Build(mesh, m)) << mesh;
+    return static_cast<long>(m.indices.size() / 3);
+  }
+
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+};
+
+// A bare kilometre of straight track (an empty Scenery keeps the default trees
+// off), all of it in view and within the fog.
+const char* kLine = R"({"objects": [
+  {"name": "Env", "components": [{"type": "Environment", "fogStart": 1500, "fogEnd": 2000},
+                                 {"type": "Scenery"}]},
+  {"name": "Line", "components": [{"type": "RailCollider", "pieces": [{"straight": 1000}]}]},
+  {"name": "Eye", "position": [0, 4, -5], "rotation": [5, 0, 0],
+   "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 2000}]}
+]})";
+
+TEST_F(SceneRendererTest, FarTrackDrawsItsCheaperVersionAndNothingGoesMissing) {
+  LoadText(kLine);
+  const long near = Triangles("rail_straight_10"), far = Triangles("rail_straight_10_far");
+  ASSERT_LT(far, near);
+  const long pieces = 100;
+  const long drawn = Draw();
+  // Pieces in the three chunks nearest the camera stay in full; the other seventy
+  // are the far version. Every piece is drawn one way or the other.
+  EXPECT_GE(drawn, 30 * near + 70 * far);
+  EXPECT_LT(drawn, pieces * near / 2) << "far track drawn in full";
+
+  // From the far end looking back the other end of the line becomes the far one.
+  World::Get().Find("Eye")->SetPosition({0, 4, 1005});
+  World::Get().Find("Eye")->SetRotation(Quat::Euler(5, 180, 0));
+  const long back = Draw();
+  EXPECT_GE(back, 30 * near + 70 * far);
+  EXPECT_LT(back, pieces * near / 2);
+}
+
+}  // namespace
+}  // namespace ts
