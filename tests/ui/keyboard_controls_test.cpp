@@ -145,8 +145,8 @@ TEST_F(KeyboardControlsTest, PauseKeysShowThePopUpFreezeAndResume) {
 }
 
 TEST_F(KeyboardControlsTest, LosingFocusPausesTheLevelAndTellsTheAdNetwork) {
-  // The ads start-up object hears the app's pause and passes it on.
-  World::Get().CreateObject("AppStart")->AddComponent<MyAppStart>();
+  // The level's own ads start-up object hears the app's pause and passes it on.
+  ASSERT_NE(World::Get().FindByPath("/LevelManager/AppStart"), nullptr);
   Frames(1);
   ads->calls.clear();
   keys.FocusLost();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/SmallSort.h"
+
 namespace ts {
 
 TS_REFLECT(Camera) {
@@ -53,7 +55,7 @@ void Camera::AllActive(std::vector<Camera*>& out) {
     for (auto& c : o.components())
       if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) out.push_back(cam);
   });
-  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+  SmallStableSort(out.begin(), out.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
 }
 
 Camera* Camera::Main() {

@@ -51,6 +51,7 @@ struct Run {
   int first;
   int count;
   float farthest;  // squared distance, to order see-through runs back to front
+  float nearest;   // squared distance, to order opaque runs front to back
   bool mirrored;   // an instance turns the winding over: draw both sides
 };
 
@@ -499,7 +500,7 @@ struct Renderer::Impl {
         GpuMesh& mesh = meshes[idx];
         if (!mesh.alive) continue;
         const int first = static_cast<int>(staged.size());
-        float farthest = 0;
+        float farthest = 0, nearest = 3.4e38f;
         bool mirrored = false;
         for (const Instance& in : mesh.queued) {
           const bool clear = mesh.translucent || in.tint[3] < 0.999f;
@@ -510,6 +511,7 @@ struct Renderer::Impl {
           if (!frustum.SphereVisible(c, mesh.bounds.radius * MaxScale(m))) continue;
           staged.push_back(in);
           farthest = std::max(farthest, (c - eye).LengthSq());
+          nearest = std::min(nearest, std::max((c - eye).Length() - mesh.bounds.radius * MaxScale(m), 0.0f));
           mirrored = mirrored || Dot(Vec3{m.m[0], m.m[1], m.m[2]},
                                      Cross(Vec3{m.m[4], m.m[5], m.m[6]}, Vec3{m.m[8], m.m[9], m.m[10]})) < 0;
         }
@@ -520,12 +522,15 @@ struct Renderer::Impl {
             return (Translation(a) - eye).LengthSq() > (Translation(b) - eye).LengthSq();
           });
         }
-        runs.push_back({idx, first, count, farthest, mirrored});
+        runs.push_back({idx, first, count, farthest, nearest, mirrored});
       }
     }
     seeThroughStart = firstSeeThrough;
     std::sort(runs.begin() + static_cast<std::ptrdiff_t>(firstSeeThrough), runs.end(),
               [](const Run& a, const Run& b) { return a.farthest > b.farthest; });
+    // Nearest first: what they hide fails the depth test before it is shaded.
+    std::sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(firstSeeThrough),
+              [](const Run& a, const Run& b) { return a.nearest != b.nearest ? a.nearest < b.nearest : a.mesh < b.mesh; });
     if (!staged.empty())
       Stream(GL_ARRAY_BUFFER, instanceVbo, &instanceCap, staged.data(), staged.size() * sizeof(Instance));
   }
@@ -588,21 +593,6 @@ struct Renderer::Impl {
     const Quat rot = view.rotation.Normalized();
     const Mat4 viewProj = proj * Mat4::View(view.position, rot);
 
-    if (view.clear) {
-      const SkyProgram& sp = quality == Quality::Low ? skyFlat : skySmooth;
-      glDisable(GL_DEPTH_TEST);
-      glDepthMask(GL_FALSE);
-      glDisable(GL_BLEND);
-      glUseProgram(sp.id);
-      const Mat4 inv = (proj * Mat4::View(Vec3{}, rot)).Inverse();
-      glUniformMatrix4fv(sp.invViewProj, 1, GL_FALSE, inv.m);
-      glUniform3f(sp.top, sky.top.r, sky.top.g, sky.top.b);
-      glUniform3f(sp.horizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-      glBindVertexArray(emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      current.drawCalls += 1;
-      current.triangles += 1;
-    }
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -630,6 +620,26 @@ struct Renderer::Impl {
 
     size_t r = 0;
     for (; r < seeThroughStart; ++r) DrawRun(runs[r]);
+
+    if (view.clear) {
+      // Only where the depth is still clear: the far plane, so LEQUAL.
+      const SkyProgram& sp = quality == Quality::Low ? skyFlat : skySmooth;
+      glDisable(GL_CULL_FACE);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glUseProgram(sp.id);
+      const Mat4 inv = (proj * Mat4::View(Vec3{}, rot)).Inverse();
+      glUniformMatrix4fv(sp.invViewProj, 1, GL_FALSE, inv.m);
+      glUniform3f(sp.top, sky.top.r, sky.top.g, sky.top.b);
+      glUniform3f(sp.horizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      current.drawCalls += 1;
+      current.triangles += 1;
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+      glUseProgram(mesh.id);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -751,6 +761,7 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
   }
   GpuMesh g;
   g.alive = true;
+  g.queued.reserve(1);  // a chunk first seen mid-run is queued without allocating
   g.bounds = ComputeBounds(mesh);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   g.translucent = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),

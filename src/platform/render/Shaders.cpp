@@ -52,14 +52,16 @@ void main() {
 }
 )";
 
-// One triangle that covers the viewport; the colour follows the view ray's height.
+// One triangle that covers the viewport at the far plane, drawn after the opaque
+// scenery so only the pixels nothing covers pay for it; the colour follows the
+// view ray's height.
 const char* const kSkyVs = R"(
 precision highp float;
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

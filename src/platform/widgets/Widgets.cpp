@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/SmallSort.h"
 #include "platform/scene/PathCodec.h"
 
 namespace ts {
@@ -246,14 +247,15 @@ void UiSystem::CollectDrawOrder(std::vector<Widget*>& out) const {
       canvases.push_back(c);
     }
   });
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
-  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    for (auto& c : o.components())
-      if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled()) out.push_back(w);
-    for (auto& ch : o.children()) walk(*ch);
-  };
-  for (auto* c : canvases) walk(c->gameObject());
+  SmallStableSort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
+  for (auto* c : canvases) CollectWidgets(c->gameObject(), out);
+}
+
+void UiSystem::CollectWidgets(const GameObject& o, std::vector<Widget*>& out) {
+  if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+  for (auto& c : o.components())
+    if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled()) out.push_back(w);
+  for (auto& ch : o.children()) CollectWidgets(*ch, out);
 }
 
 Widget* UiSystem::HitTest(Vec2 p) const {

@@ -164,6 +164,8 @@ class UiSystem : public EngineSystem {
   Widget* HandlerAt(Vec2 screen) const;
   /// Every widget in draw order (canvases by sort order, then hierarchy).
   void CollectDrawOrder(std::vector<Widget*>& out) const;
+  // Appends the enabled widgets under `o`, parents before children.
+  static void CollectWidgets(const GameObject& o, std::vector<Widget*>& out);
   /// Finds the object under a screen point in the 3D view; set by the camera/physics bridge.
   std::function<GameObject*(Vec2 screen)> worldPicker;
 

@@ -5,11 +5,11 @@ expect /GameController/HUD/CoinText.text == "TotalCoins:1000"
 expect /GameController/HUD/Speedometer/Needle.localEulerAngles == [0, 0, 180]
 toggle RevDriveBtn on
 expect TrainManager.instance.isReverse == true
-expect /Trains/Train0/Loco/RevCam.active == true
+expect /Trains/Train0/Coach2/RevCam.active == true
 expect /GameController/GameUI/RevDriveBtn.sprite == "gear_drive"
 toggle RevDriveBtn off
 expect TrainManager.instance.isReverse == false
-expect /Trains/Train0/Loco/RevCam.active == false
+expect /Trains/Train0/Coach2/RevCam.active == false
 expect /GameController/GameUI/RevDriveBtn.sprite == "gear_reverse"
 click LightBtn
 expect /Trains/Train0/Loco/Light.active == true

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/engine/SmallSort.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/procedural/Art.h"
@@ -225,7 +226,7 @@ void SceneRenderer::Draw(int w, int h) {
       }
     }
   });
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+  SmallStableSort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
   r_.BeginFrame(w, h, light, fog, sky);
   if (!cameras_.empty()) {
     Vec3 eye = cameras_.front()->owner()->position();
@@ -261,6 +262,17 @@ void SceneRenderer::Draw(int w, int h) {
       v.vh = cam->viewportMax.y - cam->viewportMin.y;
       v.clear = first || !cam->clearDepthOnly;
       r_.RenderView(v);
+      // An inset (the rear-view mirror) gets a frame so it reads as a screen of its own.
+      if (!first && (v.vw < 0.999f || v.vh < 0.999f)) {
+        const float x0 = v.vx * static_cast<float>(w), y0 = v.vy * static_cast<float>(h);
+        const float x1 = (v.vx + v.vw) * static_cast<float>(w), y1 = (v.vy + v.vh) * static_cast<float>(h);
+        const float t = std::max(2.0f, static_cast<float>(h) / 240.0f);
+        const Color frame{0.09f, 0.12f, 0.2f, 0.9f};
+        r_.DrawRect({x0 - t, y0 - t, x1 - x0 + 2 * t, t}, frame);
+        r_.DrawRect({x0 - t, y1, x1 - x0 + 2 * t, t}, frame);
+        r_.DrawRect({x0 - t, y0, t, y1 - y0}, frame);
+        r_.DrawRect({x1, y0, t, y1 - y0}, frame);
+      }
       first = false;
     }
   }
