@@ -40,3 +40,12 @@ seconds 0.6
 expect /GameController/LF_PopUp.active == true
 expect /GameController/LF_PopUp/Box/Title.localScale == [1, 1, 1]
 screenshot level1_failed.png
+# Reversing: the rear-view mirror at the top left, clear of the controls.
+load Level1
+frames 2
+click RevDriveBtn
+slider Throttle 0.5
+seconds 3
+expect TrainManager.instance.isReverse == true
+expect /Trains/Train0/Coach2/RevCam.active == true
+screenshot level1_reverse.png
