@@ -42,6 +42,8 @@ struct GpuMesh {
   Bounds bounds;
   bool translucent = false;
   bool alive = false;
+  GLuint texture = 0;     // optional picture over the vertex colours
+  float texScale = 0;     // its repeats per metre
   std::vector<Instance> queued;  // this frame's copies; capacity kept between frames
 };
 
@@ -133,7 +135,11 @@ GLuint BuildProgram(const char* vs, const char* fs, const char* defines, const c
 struct MeshProgram {
   GLuint id = 0;
   GLint viewProj = -1, camPos = -1, toLight = -1, lightColor = -1, ambient = -1, fog = -1, fogColor = -1;
+  GLint texScale = -1, textured = -1, tex = -1;
   void Locate() {
+    texScale = glGetUniformLocation(id, "uTexScale");
+    textured = glGetUniformLocation(id, "uTextured");
+    tex = glGetUniformLocation(id, "uTex");
     viewProj = glGetUniformLocation(id, "uViewProj");
     camPos = glGetUniformLocation(id, "uCamPos");
     toLight = glGetUniformLocation(id, "uToLight");
@@ -293,6 +299,8 @@ class FontBucket final : public GlyphSource {
 
 struct Renderer::Impl {
   MeshProgram mesh;
+  bool texturedBound = false;  // the mesh program's texture uniforms are switched on
+  GLuint repeatSampler = 0;
   SkyProgram skyFlat, skySmooth;
   GLuint shadowProg = 0, uiProg = 0;
   GLint shViewProj = -1, shCamPos = -1, shFog = -1, shStrength = -1;
@@ -342,6 +350,7 @@ struct Renderer::Impl {
     GLuint vaos[] = {emptyVao, shadowVao, uiVao};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &whiteTex);
+    if (repeatSampler) glDeleteSamplers(1, &repeatSampler);
     if (fbo) glDeleteFramebuffers(1, &fbo);
     GLuint rbs[] = {colorRb, depthRb};
     glDeleteRenderbuffers(2, rbs);
@@ -388,6 +397,13 @@ struct Renderer::Impl {
     shStrength = glGetUniformLocation(shadowProg, "uStrength");
     uiScreen = glGetUniformLocation(uiProg, "uScreen");
     uiTex = glGetUniformLocation(uiProg, "uTex");
+
+    // Textures keep clamped edges for the overlay; meshes repeat theirs through this.
+    glGenSamplers(1, &repeatSampler);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -543,6 +559,16 @@ struct Renderer::Impl {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
+    if (mesh.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, mesh.texture);
+      glBindSampler(0, repeatSampler);
+    }
+    if (mesh.texture || texturedBound) {
+      glUniform1f(this->mesh.textured, mesh.texture ? 1.0f : 0.0f);
+      glUniform1f(this->mesh.texScale, mesh.texture ? mesh.texScale : 0.0f);
+      texturedBound = mesh.texture != 0;
+    }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t base = static_cast<size_t>(run.first) * sizeof(Instance);
@@ -612,6 +638,10 @@ struct Renderer::Impl {
     glUniform3f(mp.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
     glUniform2f(mp.fog, fogStart, fogScale);
     glUniform3f(mp.fogColor, fog.color.r, fog.color.g, fog.color.b);
+    glUniform1i(mp.tex, 0);
+    glUniform1f(mp.textured, 0);
+    glUniform1f(mp.texScale, 0);
+    texturedBound = false;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glFrontFace(GL_CW);
@@ -678,6 +708,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    glBindSampler(0, 0);
     glBindVertexArray(0);
   }
 
@@ -807,6 +838,30 @@ MeshId Renderer::CreateStaticBatch(const std::vector<std::pair<const MeshData*, 
   return CreateMesh(merged);
 }
 
+void Renderer::SetMeshTexture(MeshId id, TextureId tex, float repeatsPerMetre) {
+  Impl& d = *impl_;
+  if (id == 0 || id > d.meshes.size() || !d.meshes[id - 1].alive) {
+    d.Fail("SetMeshTexture: no mesh with id " + std::to_string(id));
+    return;
+  }
+  GpuMesh& m = d.meshes[id - 1];
+  if (tex == 0) {
+    m.texture = 0;
+    m.texScale = 0;
+    return;
+  }
+  if (tex > d.textures.size() || !d.textures[tex - 1]) {
+    d.Fail("SetMeshTexture: no texture with id " + std::to_string(tex));
+    return;
+  }
+  if (!(repeatsPerMetre > 0) || !std::isfinite(repeatsPerMetre)) {
+    d.Fail("SetMeshTexture: repeats per metre must be above 0, not " + std::to_string(repeatsPerMetre));
+    return;
+  }
+  m.texture = d.textures[tex - 1];
+  m.texScale = repeatsPerMetre;
+}
+
 TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   LeakScope quiet;
   Impl& d = *impl_;
@@ -834,6 +889,9 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
 void Renderer::DestroyTexture(TextureId id) {
   Impl& d = *impl_;
   if (id == 0 || id > d.textures.size() || !d.textures[id - 1]) return;
+  // Meshes wearing it go back to their plain colours rather than keep a dead name.
+  for (GpuMesh& m : d.meshes)
+    if (m.texture == d.textures[id - 1]) m.texture = 0, m.texScale = 0;
   glDeleteTextures(1, &d.textures[id - 1]);
   d.textures[id - 1] = 0;
 }

@@ -69,6 +69,10 @@ class Renderer {
   MeshId CreateStaticBatch(const std::vector<std::pair<const MeshData*, Mat4>>& parts);
   /// RGBA8, top row first. 0 on bad input; lastError() says why.
   TextureId CreateTexture(int w, int h, const uint8_t* rgba);
+  /// A picture over the mesh's vertex colours (multiplied), laid on each face from
+  /// the side it faces most, repeating `repeatsPerMetre` times a metre of the
+  /// mesh's own space. Texture 0 takes it off again.
+  void SetMeshTexture(MeshId id, TextureId tex, float repeatsPerMetre = 1);
   void DestroyTexture(TextureId id);
   void SetQuality(Quality q);
   Quality quality() const;

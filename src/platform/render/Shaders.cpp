@@ -17,9 +17,16 @@ uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uTexScale;  // texture repeats per metre; 0 = untextured
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vUv;
 void main() {
+  // Box projection in the mesh's own space: each face takes the texture on
+  // the plane it faces most, so procedural meshes need no texture coordinates.
+  vec3 an = abs(aNormal);
+  vec2 uv = an.x > an.y && an.x > an.z ? aPos.zy : an.y > an.z ? aPos.xz : aPos.xy;
+  vUv = uv * uTexScale;
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPos, 1.0);
   // For translate-rotate-scale matrices, each axis over its squared length is
@@ -41,14 +48,19 @@ const char* const kMeshFs = R"(
 precision highp float;
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vUv;
 uniform vec3 uCamPos;
 uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uFogColor;
+uniform float uTextured;
+uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
+  vec4 c = vColor;
+  if (uTextured > 0.5) c *= texture(uTex, vUv);
   // Per pixel: ground and track are a few huge triangles.
   float f = clamp((distance(vWorld, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
-  oColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+  oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 

@@ -187,6 +187,65 @@ TEST_F(RendererTest, BackFacesAreSkippedButMirroredCopiesStillShow) {
   r().DestroyMesh(box);
 }
 
+// A mesh can wear a picture over its colours, laid on each face from the side it
+// faces and repeating per metre; taking it off (or destroying the picture) leaves
+// the plain colour.
+TEST_F(RendererTest, MeshTextureRepeatsOverTheColoursAndCanBeTakenOff) {
+  const Color red{0.9f, 0.1f, 0.2f}, sky{0.2f, 0.5f, 0.9f};
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  ASSERT_NE(box, 0u) << r().lastError();
+  // Left half white, right half black.
+  std::vector<uint8_t> px(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t v = x < 32 ? 255 : 0;
+      uint8_t* p = &px[static_cast<size_t>(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  TextureId halves = r().CreateTexture(64, 64, px.data());
+  ASSERT_NE(halves, 0u) << r().lastError();
+  auto frame = [&] {
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(sky));
+    r().DrawMesh(box, Mat4::Identity());
+    r().RenderView(Front());
+    r().EndFrame();
+    return Capture();
+  };
+  const int dx = 25;  // a quarter of the face either side of the middle
+  Image plain = frame();
+  EXPECT_TRUE(Near(plain.At(kW / 2 - dx, kH / 2), red));
+  EXPECT_TRUE(Near(plain.At(kW / 2 + dx, kH / 2), red));
+
+  // Half a repeat a metre over a 2 m face: one white and one black half.
+  r().SetMeshTexture(box, halves, 0.5f);
+  Image textured = frame();
+  const Rgb a = textured.At(kW / 2 - dx, kH / 2), b = textured.At(kW / 2 + dx, kH / 2);
+  const bool aRed = Near(a, red), bRed = Near(b, red);
+  EXPECT_NE(aRed, bRed) << "one half keeps the colour, the other goes dark";
+  EXPECT_TRUE(Near(aRed ? b : a, {0, 0, 0}));
+
+  r().SetMeshTexture(box, 0);
+  EXPECT_TRUE(Near(frame().At(kW / 2 + dx, kH / 2), red));
+  EXPECT_TRUE(Near(frame().At(kW / 2 - dx, kH / 2), red));
+
+  r().SetMeshTexture(box, halves, 0.5f);
+  r().DestroyTexture(halves);
+  Image after = frame();
+  EXPECT_TRUE(Near(after.At(kW / 2 - dx, kH / 2), red));
+  EXPECT_TRUE(Near(after.At(kW / 2 + dx, kH / 2), red));
+
+  // Refused with a reason: a texture that is gone, a repeat that is not positive.
+  r().SetMeshTexture(box, halves, 1);
+  EXPECT_NE(r().lastError().find("no texture"), std::string::npos) << r().lastError();
+  TextureId again = r().CreateTexture(64, 64, px.data());
+  r().SetMeshTexture(box, again, 0);
+  EXPECT_NE(r().lastError().find("repeats per metre"), std::string::npos) << r().lastError();
+  EXPECT_TRUE(Near(frame().At(kW / 2 + dx, kH / 2), red));
+  r().DestroyTexture(again);
+  r().DestroyMesh(box);
+}
+
 TEST_F(RendererTest, TintMultipliesAndLightFollowsTheNormals) {
   MeshId box = r().CreateMesh(Box({1, 1, 1}, {1, 1, 1}));
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));

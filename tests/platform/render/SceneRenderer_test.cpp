@@ -84,5 +84,30 @@ TEST_F(SceneRendererTest, FarTrackDrawsItsCheaperVersionAndNothingGoesMissing) {
   EXPECT_LT(back, pieces * near / 2);
 }
 
+// A textured mesh is drawn on its own (its picture needs its own draw), even when
+// static; an unknown picture is named in the log and the mesh drawn plain.
+TEST_F(SceneRendererTest, TexturedMeshesAreDrawnApartAndUnknownPicturesFallBackToPlain) {
+  auto scene = [](const char* texture) {
+    return std::string(R"({"objects": [
+      {"name": "Env", "components": [{"type": "Environment"}, {"type": "Scenery"}]},
+      {"name": "Slab", "components": [{"type": "MeshRenderer", "mesh": "platform_20", "isStatic": true,
+                                       "texture": ")") + texture + R"("}]},
+      {"name": "Eye", "position": [0, 5, -30], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]}
+    ]})";
+  };
+  LoadText(scene("paving"));
+  Draw();
+  EXPECT_EQ(scene_->staticChunkCount(), 0u) << "a textured mesh was baked into a batch";
+  const long textured = Draw();
+  EXPECT_GE(textured, Triangles("platform_20"));
+
+  test::LogCapture log;
+  LoadText(scene("marble"));
+  const long plain = Draw();
+  EXPECT_TRUE(log.Contains("no surface called \"marble\"")) << "not named in the log";
+  EXPECT_EQ(plain, textured);
+  EXPECT_EQ(renderer_->lastError(), "");
+}
+
 }  // namespace
 }  // namespace ts

@@ -10,6 +10,8 @@ TS_REFLECT(MeshRenderer) {
   c.Field("castShadow", &MeshRenderer::castShadow);
   c.Field("shadowRadius", &MeshRenderer::shadowRadius);
   c.Field("isStatic", &MeshRenderer::isStatic);
+  c.Field("texture", &MeshRenderer::texture);
+  c.Field("textureRepeat", &MeshRenderer::textureRepeat);
 }
 
 TS_REFLECT(Environment) {

@@ -18,6 +18,11 @@ class MeshRenderer : public Component {
   bool castShadow = false;    ///< a soft blob on the ground under it
   float shadowRadius = 2;
   bool isStatic = false;      ///< never moves: baked into the scene's static batches
+  /// Optional surface picture over the colours (art::SurfaceNames(): "brick",
+  /// "paving", "asphalt"), repeating `textureRepeat` times a metre. A textured
+  /// mesh is drawn on its own, never baked into a static batch.
+  std::string texture;
+  float textureRepeat = 0.5f;
 };
 
 /// A scene's light, sky and fog (one per scene; defaults without it).

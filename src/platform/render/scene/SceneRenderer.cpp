@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/procedural/Art.h"
+#include "platform/render/procedural/Surfaces.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/sprites/Sprites.h"
 #include "platform/widgets/Widgets.h"
@@ -60,6 +61,35 @@ const render::MeshData* SceneRenderer::MeshDataFor(const std::string& name) {
   return slot.vertices.empty() ? nullptr : &slot;
 }
 
+render::TextureId SceneRenderer::Surface(const std::string& name) {
+  auto it = surfaces_.find(name);
+  if (it != surfaces_.end()) return it->second;
+  std::vector<uint8_t> rgba;
+  render::TextureId id = 0;
+  if (art::BuildSurface(name, 128, rgba))
+    id = r_.CreateTexture(128, 128, rgba.data());
+  else
+    LogWarning("render", "no surface called \"" + name + "\"; drawing the plain colours");
+  surfaces_[name] = id;
+  return id;
+}
+
+render::MeshId SceneRenderer::TexturedMesh(const std::string& name, const std::string& texture, float repeat) {
+  auto it = textured_.find(TexturedKey{name, texture, repeat});
+  if (it != textured_.end()) return it->second;
+  render::MeshId id = 0;
+  const render::TextureId tex = Surface(texture);
+  if (!tex || !(repeat > 0)) {
+    if (tex) LogWarning("render", "texture repeat of \"" + name + "\" must be above 0; drawing it plain");
+    id = Mesh(name);
+  } else if (const render::MeshData* d = MeshDataFor(name)) {
+    id = r_.CreateMesh(*d);
+    if (id) r_.SetMeshTexture(id, tex, repeat);
+  }
+  textured_.emplace(TexturedEntry{name, texture, repeat}, id);
+  return id;
+}
+
 render::TextureId SceneRenderer::Sprite(const std::string& name) {
   if (name.empty()) return 0;
   auto it = sprites_.find(name);
@@ -99,7 +129,7 @@ void SceneRenderer::RebuildStatic() {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && mr->isStatic)
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && mr->isStatic && mr->texture.empty())
         add(mr->mesh, o.localToWorld() * Mat4::TRS({}, {}, {1, 1, 1}));
       if (auto* rc = dynamic_cast<RailCollider*>(c.get()); rc && rc->drawTrack) rails.push_back(rc);
       if (auto* sc = dynamic_cast<Scenery*>(c.get())) scenery.push_back(sc);
@@ -212,7 +242,8 @@ void SceneRenderer::Draw(int w, int h) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && !mr->isStatic) dynamic_.push_back(mr);
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && (!mr->isStatic || !mr->texture.empty()))
+        dynamic_.push_back(mr);
       else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
       else if (auto* env = dynamic_cast<Environment*>(c.get())) {
         sky.top = env->skyTop;
@@ -239,7 +270,7 @@ void SceneRenderer::Draw(int w, int h) {
       if (dist - c.radius <= reach) r_.DrawMesh(dist > kFarChunkDistance ? c.far : c.mesh, Mat4::Identity());
     }
     for (MeshRenderer* mr : dynamic_) {
-      render::MeshId id = Mesh(mr->mesh);
+      render::MeshId id = mr->texture.empty() ? Mesh(mr->mesh) : TexturedMesh(mr->mesh, mr->texture, mr->textureRepeat);
       if (!id) continue;
       const GameObject& o = mr->gameObject();
       r_.DrawMesh(id, o.localToWorld(), mr->color);

@@ -3,7 +3,10 @@
 // scene), every active camera by depth, then the widgets in draw order.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +35,25 @@ class SceneRenderer {
     Vec3 center;
     float radius = 0;
   };
+  // A mesh wearing a surface picture is its own GPU mesh, one per (mesh, picture, repeat).
+  struct TexturedKey {
+    std::string_view mesh, texture;
+    float repeat;
+  };
+  struct TexturedLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.mesh, a.texture, a.repeat) < std::tie(b.mesh, b.texture, b.repeat);
+    }
+  };
+  struct TexturedEntry {
+    std::string mesh, texture;
+    float repeat;
+  };
   render::MeshId Mesh(const std::string& name);
+  render::MeshId TexturedMesh(const std::string& name, const std::string& texture, float repeat);
+  render::TextureId Surface(const std::string& name);
   const render::MeshData* MeshDataFor(const std::string& name);
   render::TextureId Sprite(const std::string& name);
   void RebuildStatic();
@@ -45,6 +66,8 @@ class SceneRenderer {
   std::unordered_map<std::string, render::MeshId> meshes_;
   std::unordered_map<std::string, render::MeshData> meshData_;
   std::unordered_map<std::string, render::TextureId> sprites_;
+  std::unordered_map<std::string, render::TextureId> surfaces_;
+  std::map<TexturedEntry, render::MeshId, TexturedLess> textured_;
   std::vector<Widget*> widgets_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> dynamic_;
