@@ -143,6 +143,7 @@ void BM_Level1Frame(benchmark::State& st) {
   st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   st.counters["startup_ms"] = g.startupMs;
   st.counters["rss_MiB"] = ResidentMiB();
+  st.counters["mesh_MiB"] = static_cast<double>(g.renderer->meshBytes()) / (1024.0 * 1024.0);
   st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
   st.SetLabel(mode == 0 ? "chase" : mode == 1 ? "cab" : mode == 2 ? "side" : "top");
 }

@@ -39,6 +39,8 @@ struct ShadowVertex {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  GLenum indexType = GL_UNSIGNED_INT;  // 16-bit where the vertices allow
+  size_t bytes = 0;                    // vertex and index data held for it
   Bounds bounds;
   bool translucent = false;
   bool alive = false;
@@ -577,7 +579,7 @@ struct Renderer::Impl {
                             reinterpret_cast<const void*>(base + c * 16));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, run.count);
     current.drawCalls += 1;
     current.triangles += mesh.indexCount / 3 * run.count;
   }
@@ -797,26 +799,53 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   g.translucent = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
                               [](const Vertex& v) { return v.color.a < 0.999f; });
+  // Packed for the GPU: half the memory and vertex fetch of the float layout.
+  // Normals and colours are 8-bit normalised; the art is flat-shaded in 8-bit colours.
+  struct Packed {
+    float pos[3];
+    int8_t normal[4];
+    uint8_t color[4];
+  };
+  static_assert(sizeof(Packed) == 20);
+  auto snorm = [](float v) { return static_cast<int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); };
+  auto unorm = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  std::vector<Packed> packed(mesh.vertices.size());
+  for (size_t i = 0; i < packed.size(); ++i) {
+    const Vertex& v = mesh.vertices[i];
+    packed[i] = {{v.pos.x, v.pos.y, v.pos.z},
+                 {snorm(v.normal.x), snorm(v.normal.y), snorm(v.normal.z), 0},
+                 {unorm(v.color.r), unorm(v.color.g), unorm(v.color.b), unorm(v.color.a)}};
+  }
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(Packed)), packed.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Packed), reinterpret_cast<const void*>(offsetof(Packed, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, sizeof(Packed), reinterpret_cast<const void*>(offsetof(Packed, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Packed),
+                        reinterpret_cast<const void*>(offsetof(Packed, color)));
   for (GLuint loc = 3; loc <= 7; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  size_t indexBytes = 0;
+  if (mesh.vertices.size() <= 0xffff) {
+    std::vector<uint16_t> small(mesh.indices.begin(), mesh.indices.end());
+    indexBytes = small.size() * sizeof(uint16_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), small.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    indexBytes = mesh.indices.size() * sizeof(uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), mesh.indices.data(), GL_STATIC_DRAW);
+  }
+  g.bytes = packed.size() * sizeof(Packed) + indexBytes;
   glBindVertexArray(0);
   d.meshes.push_back(std::move(g));
   return static_cast<MeshId>(d.meshes.size());
@@ -1068,6 +1097,13 @@ bool Renderer::SaveScreenshot(const std::string& pngPath, std::string* err) {
 }
 
 FrameStats Renderer::stats() const { return impl_->last; }
+
+size_t Renderer::meshBytes() const {
+  size_t total = 0;
+  for (const GpuMesh& m : impl_->meshes)
+    if (m.alive) total += m.bytes;
+  return total;
+}
 const std::string& Renderer::lastError() const { return impl_->lastError; }
 
 std::string FindUiFont(std::string* err) {

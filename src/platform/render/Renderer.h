@@ -100,6 +100,8 @@ class Renderer {
   /// Writes the last finished frame (valid until the next BeginFrame).
   bool SaveScreenshot(const std::string& pngPath, std::string* err);
   FrameStats stats() const;  // of the last finished frame
+  /// Vertex and index data the live meshes hold on the GPU, in bytes.
+  size_t meshBytes() const;
   /// Why the last CreateMesh/CreateTexture/... failed.
   const std::string& lastError() const;
 

@@ -246,6 +246,32 @@ TEST_F(RendererTest, MeshTextureRepeatsOverTheColoursAndCanBeTakenOff) {
   r().DestroyMesh(box);
 }
 
+// Meshes past 65,535 corners keep 32-bit indices: the last part still lands where it should.
+TEST_F(RendererTest, MeshesBeyondSixteenBitIndicesDrawTheirLastParts) {
+  const Color grey{0.5f, 0.5f, 0.5f}, green{0.1f, 0.8f, 0.3f}, sky{0.2f, 0.5f, 0.9f};
+  MeshData big;
+  auto append = [&](const MeshData& part, Vec3 at) {
+    const auto base = static_cast<uint32_t>(big.vertices.size());
+    for (Vertex v : part.vertices) {
+      v.pos = v.pos + at;
+      big.vertices.push_back(v);
+    }
+    for (uint32_t i : part.indices) big.indices.push_back(base + i);
+  };
+  const MeshData filler = Box({0.05f, 0.05f, 0.05f}, grey);
+  for (int k = 0; k < 2800; ++k) append(filler, {0, -50.0f - static_cast<float>(k), 0});  // out of view
+  append(Box({1, 1, 1}, green), {0, 0, 0});
+  ASSERT_GT(big.vertices.size(), 65535u);
+  MeshId id = r().CreateMesh(big);
+  ASSERT_NE(id, 0u) << r().lastError();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(sky));
+  r().DrawMesh(id, Mat4::Identity());
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), green));
+  r().DestroyMesh(id);
+}
+
 TEST_F(RendererTest, TintMultipliesAndLightFollowsTheNormals) {
   MeshId box = r().CreateMesh(Box({1, 1, 1}, {1, 1, 1}));
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
