@@ -17,10 +17,8 @@ void ApplySettings(render::Renderer& r) {
 }
 
 void StartAudio(bool headless) {
-  std::string err;
-  // Without a sound card the game still runs, silently.
-  if (!StartAudioDevice(headless ? AudioBackend::Null : AudioBackend::Sdl, &err) || !err.empty())
-    if (!err.empty()) LogWarning("audio", err);
+  // Without a sound card the game still runs, silently (the device start says so once).
+  StartAudioDevice(headless ? AudioBackend::Null : AudioBackend::Sdl, nullptr);
 }
 
 void StopAudio() { StopAudioDevice(); }

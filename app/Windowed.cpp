@@ -93,14 +93,23 @@ int RunWindowed(const Options& opt) {
         case T::Resized: break;
       }
     }
-    Screen::width = window->width();
-    Screen::height = window->height();
+    // Minimised: the game goes on (a level is paused by the focus loss), but there
+    // is nothing to draw into; keep the last screen size and spare the battery.
+    const bool minimized = window->minimized();
+    if (!minimized) {
+      Screen::width = window->width();
+      Screen::height = window->height();
+    }
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
     controls.Frame(dt);
     Runner::Frame(dt);
+    if (minimized) {
+      SDL_Delay(50);
+      continue;
+    }
     scene.Draw(Screen::width, Screen::height);
     window->Swap();
   }

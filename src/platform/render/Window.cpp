@@ -189,4 +189,8 @@ void Window::SetFullscreen(bool on) {
 
 bool Window::fullscreen() const { return impl_->fullscreen; }
 
+bool Window::minimized() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0 || width() <= 0 || height() <= 0;
+}
+
 }  // namespace ts::render

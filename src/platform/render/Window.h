@@ -43,6 +43,8 @@ class Window {
   int height() const;
   void SetFullscreen(bool on);
   bool fullscreen() const;
+  /// Minimised (or drawn at no size): nothing on screen to draw into.
+  bool minimized() const;
 
  private:
   struct Impl;
