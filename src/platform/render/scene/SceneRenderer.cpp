@@ -90,17 +90,19 @@ render::MeshId SceneRenderer::TexturedMesh(const std::string& name, const std::s
   return id;
 }
 
-render::TextureId SceneRenderer::Sprite(const std::string& name) {
+render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
   if (name.empty()) return 0;
-  auto it = sprites_.find(name);
+  int size = 64;
+  while (size < pixels && size < 512) size *= 2;
+  auto it = sprites_.find(SpriteKey{name, size});
   if (it != sprites_.end()) return it->second;
   sprites::SpriteImage img;
   render::TextureId id = 0;
-  if (sprites::Draw(name, 128, img))
+  if (sprites::Draw(name, size, img))
     id = r_.CreateTexture(img.width, img.height, img.rgba.data());
-  else
+  else if (std::none_of(sprites_.begin(), sprites_.end(), [&](const auto& e) { return e.first.name == name; }))
     LogWarning("render", "no sprite called \"" + name + "\"");
-  sprites_[name] = id;
+  sprites_.emplace(SpriteEntry{name, size}, id);
   return id;
 }
 
@@ -336,10 +338,10 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     float turn = o.localEulerAngles().z;
     if (std::fabs(DeltaAngle(0, turn)) > 0.01f) {
       // Needles and spinners: turned about the widget's pivot.
-      r_.DrawRectRotated(r, c, Sprite(img->sprite), turn, r.x + r.w * w.pivot.x, r.y + r.h * w.pivot.y,
-                         img->cornerRadius * k);
+      r_.DrawRectRotated(r, c, Sprite(img->sprite, std::max(r.w, r.h)), turn, r.x + r.w * w.pivot.x,
+                         r.y + r.h * w.pivot.y, img->cornerRadius * k);
     } else {
-      r_.DrawRect(r, c, Sprite(img->sprite), img->fillAmount, fm, img->cornerRadius * k);
+      r_.DrawRect(r, c, Sprite(img->sprite, std::max(r.w, r.h)), img->fillAmount, fm, img->cornerRadius * k);
     }
   } else if (auto* t = dynamic_cast<Text*>(&w)) {
     if (t->text.empty()) return;
@@ -372,7 +374,7 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     }
     if (v > 0.001f) r_.DrawRect(f, fill, 0, 1, render::FillMethod::Horizontal, radius);
     float hs = radius * 2.6f;
-    r_.DrawRect({hp.x - hs * 0.5f, hp.y - hs * 0.5f, hs, hs}, handle, Sprite("circle"));
+    r_.DrawRect({hp.x - hs * 0.5f, hp.y - hs * 0.5f, hs, hs}, handle, Sprite("circle", hs));
   }
   (void)Mul;
 }

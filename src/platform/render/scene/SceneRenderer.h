@@ -55,7 +55,24 @@ class SceneRenderer {
   render::MeshId TexturedMesh(const std::string& name, const std::string& texture, float repeat);
   render::TextureId Surface(const std::string& name);
   const render::MeshData* MeshDataFor(const std::string& name);
-  render::TextureId Sprite(const std::string& name);
+  /// The sprite drawn at the power of two (64..512) at or above `pixels`, so a big
+  /// dial is as crisp as a small icon.
+  render::TextureId Sprite(const std::string& name, float pixels);
+  struct SpriteKey {
+    std::string_view name;
+    int size;
+  };
+  struct SpriteEntry {
+    std::string name;
+    int size;
+  };
+  struct SpriteLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.name, a.size) < std::tie(b.name, b.size);
+    }
+  };
   void RebuildStatic();
   void DrawWidgets();
   void DrawWidget(Widget& w, float canvasScale);
@@ -65,7 +82,7 @@ class SceneRenderer {
   std::vector<Chunk> chunks_;
   std::unordered_map<std::string, render::MeshId> meshes_;
   std::unordered_map<std::string, render::MeshData> meshData_;
-  std::unordered_map<std::string, render::TextureId> sprites_;
+  std::map<SpriteEntry, render::TextureId, SpriteLess> sprites_;
   std::unordered_map<std::string, render::TextureId> surfaces_;
   std::map<TexturedEntry, render::MeshId, TexturedLess> textured_;
   std::vector<Widget*> widgets_;
