@@ -137,10 +137,9 @@ GLuint BuildProgram(const char* vs, const char* fs, const char* defines, const c
 struct MeshProgram {
   GLuint id = 0;
   GLint viewProj = -1, camPos = -1, toLight = -1, lightColor = -1, ambient = -1, fog = -1, fogColor = -1;
-  GLint texScale = -1, textured = -1, tex = -1;
+  GLint texScale = -1, tex = -1;  // the textured variant only
   void Locate() {
     texScale = glGetUniformLocation(id, "uTexScale");
-    textured = glGetUniformLocation(id, "uTextured");
     tex = glGetUniformLocation(id, "uTex");
     viewProj = glGetUniformLocation(id, "uViewProj");
     camPos = glGetUniformLocation(id, "uCamPos");
@@ -300,8 +299,8 @@ class FontBucket final : public GlyphSource {
 }  // namespace
 
 struct Renderer::Impl {
-  MeshProgram mesh;
-  bool texturedBound = false;  // the mesh program's texture uniforms are switched on
+  MeshProgram mesh, meshTex;  // plain and textured variants
+  const MeshProgram* boundMesh = nullptr;  // which one is in use while drawing runs
   GLuint repeatSampler = 0;
   SkyProgram skyFlat, skySmooth;
   GLuint shadowProg = 0, uiProg = 0;
@@ -356,7 +355,7 @@ struct Renderer::Impl {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     GLuint rbs[] = {colorRb, depthRb};
     glDeleteRenderbuffers(2, rbs);
-    for (GLuint p : {mesh.id, skyFlat.id, skySmooth.id, shadowProg, uiProg})
+    for (GLuint p : {mesh.id, meshTex.id, skyFlat.id, skySmooth.id, shadowProg, uiProg})
       if (p) glDeleteProgram(p);
     if (ttfStarted) TTF_Quit();
   }
@@ -385,12 +384,14 @@ struct Renderer::Impl {
     }
     using namespace shaders;
     mesh.id = BuildProgram(kMeshVs, kMeshFs, "", "mesh", err);
-    skyFlat.id = mesh.id ? BuildProgram(kSkyVs, kSkyFs, "", "sky (low)", err) : 0;
+    meshTex.id = mesh.id ? BuildProgram(kMeshVs, kMeshFs, "#define TEXTURED 1\n", "textured mesh", err) : 0;
+    skyFlat.id = meshTex.id ? BuildProgram(kSkyVs, kSkyFs, "", "sky (low)", err) : 0;
     skySmooth.id = skyFlat.id ? BuildProgram(kSkyVs, kSkyFs, "#define SMOOTH_SKY 1\n", "sky", err) : 0;
     shadowProg = skySmooth.id ? BuildProgram(kShadowVs, kShadowFs, "", "blob shadow", err) : 0;
     uiProg = shadowProg ? BuildProgram(kUiVs, kUiFs, "", "overlay", err) : 0;
     if (!uiProg) return false;
     mesh.Locate();
+    meshTex.Locate();
     skyFlat.Locate();
     skySmooth.Locate();
     shViewProj = glGetUniformLocation(shadowProg, "uViewProj");
@@ -561,15 +562,16 @@ struct Renderer::Impl {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
+    const MeshProgram* program = mesh.texture ? &meshTex : &this->mesh;
+    if (boundMesh != program) {
+      glUseProgram(program->id);
+      boundMesh = program;
+    }
     if (mesh.texture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, mesh.texture);
       glBindSampler(0, repeatSampler);
-    }
-    if (mesh.texture || texturedBound) {
-      glUniform1f(this->mesh.textured, mesh.texture ? 1.0f : 0.0f);
-      glUniform1f(this->mesh.texScale, mesh.texture ? mesh.texScale : 0.0f);
-      texturedBound = mesh.texture != 0;
+      glUniform1f(meshTex.texScale, mesh.texScale);
     }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -630,20 +632,19 @@ struct Renderer::Impl {
     const float fogScale = fogEnd > fogStart ? 1.0f / (fogEnd - fogStart) : 1e6f;
 
     StageView(Frustum::FromMatrix(viewProj), view.position);
-    const MeshProgram& mp = mesh;
-    glUseProgram(mp.id);
-    glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(mp.camPos, view.position.x, view.position.y, view.position.z);
     const Vec3 toLight = -light.direction.Normalized();
-    glUniform3f(mp.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(mp.lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(mp.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform2f(mp.fog, fogStart, fogScale);
-    glUniform3f(mp.fogColor, fog.color.r, fog.color.g, fog.color.b);
-    glUniform1i(mp.tex, 0);
-    glUniform1f(mp.textured, 0);
-    glUniform1f(mp.texScale, 0);
-    texturedBound = false;
+    for (const MeshProgram* mp : {&meshTex, &mesh}) {
+      glUseProgram(mp->id);
+      glUniformMatrix4fv(mp->viewProj, 1, GL_FALSE, viewProj.m);
+      glUniform3f(mp->camPos, view.position.x, view.position.y, view.position.z);
+      glUniform3f(mp->toLight, toLight.x, toLight.y, toLight.z);
+      glUniform3f(mp->lightColor, light.color.r, light.color.g, light.color.b);
+      glUniform3f(mp->ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+      glUniform2f(mp->fog, fogStart, fogScale);
+      glUniform3f(mp->fogColor, fog.color.r, fog.color.g, fog.color.b);
+      if (mp->tex >= 0) glUniform1i(mp->tex, 0);
+    }
+    boundMesh = &mesh;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glFrontFace(GL_CW);
@@ -670,7 +671,7 @@ struct Renderer::Impl {
       current.triangles += 1;
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
-      glUseProgram(mesh.id);
+      boundMesh = nullptr;
     }
 
     glEnable(GL_BLEND);
@@ -691,7 +692,7 @@ struct Renderer::Impl {
       glDisable(GL_POLYGON_OFFSET_FILL);
       current.drawCalls += 1;
       current.triangles += static_cast<int>(shadowVerts.size() / 3);
-      glUseProgram(mp.id);
+      boundMesh = nullptr;
     }
     // See-through runs lay down their depth first, so only the nearest
     // surface of each blends (no culling, so back faces would double up).

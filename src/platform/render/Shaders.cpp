@@ -17,16 +17,20 @@ uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uTexScale;  // texture repeats per metre; 0 = untextured
 out vec4 vColor;
 out vec3 vWorld;
+#ifdef TEXTURED
+uniform float uTexScale;  // texture repeats per metre
 out vec2 vUv;
+#endif
 void main() {
+#ifdef TEXTURED
   // Box projection in the mesh's own space: each face takes the texture on
   // the plane it faces most, so procedural meshes need no texture coordinates.
   vec3 an = abs(aNormal);
   vec2 uv = an.x > an.y && an.x > an.z ? aPos.zy : an.y > an.z ? aPos.xz : aPos.xy;
   vUv = uv * uTexScale;
+#endif
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPos, 1.0);
   // For translate-rotate-scale matrices, each axis over its squared length is
@@ -48,16 +52,20 @@ const char* const kMeshFs = R"(
 precision highp float;
 in vec4 vColor;
 in vec3 vWorld;
-in vec2 vUv;
 uniform vec3 uCamPos;
 uniform vec2 uFog;  // start, 1 / (end - start)
 uniform vec3 uFogColor;
-uniform float uTextured;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
+#endif
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-  if (uTextured > 0.5) c *= texture(uTex, vUv);
+  // A variant of its own: on a software rasteriser even an unused texture path costs.
+#ifdef TEXTURED
+  c *= texture(uTex, vUv);
+#endif
   // Per pixel: ground and track are a few huge triangles.
   float f = clamp((distance(vWorld, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
   oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
