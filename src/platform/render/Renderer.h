@@ -27,6 +27,9 @@ struct Light {
   Color color{1, 0.97f, 0.9f};
   Color ambient{0.45f, 0.5f, 0.6f};
 };
+/// Distance fog, worked out at each corner and blended across the faces (as
+/// fixed-function GL did): cheap per pixel, and exact for meshes cut finer than
+/// the fog's depth, as all the procedural art is (pieces of 20 m at most).
 struct Fog {
   Color color{0.75f, 0.85f, 0.95f};
   float start = 150, end = 700;

@@ -17,9 +17,12 @@ uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec2 uFog;  // start, 1 / (end - start)
+uniform vec3 uFogColor;
 out vec4 vColor;
-out vec3 vWorld;
 #ifdef TEXTURED
+out float vFog;
 uniform float uTexScale;  // texture repeats per metre
 out vec2 vUv;
 #endif
@@ -42,8 +45,16 @@ void main() {
   n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
   float diffuse = max(dot(n, uToLight), 0.0);
   vec4 c = aColor * aTint;
-  vColor = vec4(c.rgb * (uAmbient + uLightColor * diffuse), c.a);
-  vWorld = world.xyz;
+  vec3 lit = c.rgb * (uAmbient + uLightColor * diffuse);
+  // Fog per corner: the art is cut into pieces of 20 m at most and fog starts far
+  // off, so this matches per-pixel fog, and leaves the pixel stage next to nothing.
+  float f = clamp((distance(world.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifdef TEXTURED
+  vColor = vec4(lit, c.a);  // the picture goes on before the fog
+  vFog = f;
+#else
+  vColor = vec4(mix(lit, uFogColor, f), c.a);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -51,24 +62,21 @@ void main() {
 const char* const kMeshFs = R"(
 precision highp float;
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uCamPos;
-uniform vec2 uFog;  // start, 1 / (end - start)
-uniform vec3 uFogColor;
 #ifdef TEXTURED
+in float vFog;
 in vec2 vUv;
+uniform vec3 uFogColor;
 uniform sampler2D uTex;
 #endif
 out vec4 oColor;
 void main() {
-  vec4 c = vColor;
   // A variant of its own: on a software rasteriser even an unused texture path costs.
 #ifdef TEXTURED
-  c *= texture(uTex, vUv);
+  vec4 c = vColor * texture(uTex, vUv);
+  oColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+#else
+  oColor = vColor;
 #endif
-  // Per pixel: ground and track are a few huge triangles.
-  float f = clamp((distance(vWorld, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
-  oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 

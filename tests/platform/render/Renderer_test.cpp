@@ -323,7 +323,8 @@ TEST_F(RendererTest, FogHidesFarThings) {
   MeshId box = r().CreateMesh(Box({1, 1, 1}, {0, 1, 0}));
   auto centreAt = [&](float z) {
     r().BeginFrame(kW, kH, Flat(), fog, Plain({0, 0, 0}));
-    r().DrawMesh(box, Mat4::TRS({0, 0, z}, Quat::Identity(), {20, 20, 1}));
+    // Fog is worked out per corner, as for the game's art: a 4 m wall.
+    r().DrawMesh(box, Mat4::TRS({0, 0, z}, Quat::Identity(), {2, 2, 1}));
     r().RenderView(Front());
     r().EndFrame();
     return Capture().At(kW / 2, kH / 2);
