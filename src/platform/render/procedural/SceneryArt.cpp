@@ -30,15 +30,40 @@ float PeriodicNoise(float u, float v, int period, uint32_t seed) {
   return (a + (b - a) * fu) + ((c + (d - c) * fu) - (a + (b - a) * fu)) * fv;
 }
 
+// Height of the rolling ground at (u, v) across a tile, 0..1 each way; it wraps.
+float TerrainHeight(float u, float v) {
+  return 3.2f * PeriodicNoise(u * 4, v * 4, 4, 7) + 1.2f * PeriodicNoise(u * 8, v * 8, 8, 8);
+}
+
+// A lumpy boulder; `detail` 0 is the far version, grown so it reaches as far.
+void RockShape(int index, int detail, float grow, MeshBuilder& b) {
+  const Vec3 radii[] = {{1.0f, 0.75f, 0.9f}, {1.6f, 0.45f, 1.1f}, {0.7f, 1.4f, 0.65f}};
+  const Color tone[] = {Rgb(128, 126, 120), Rgb(150, 142, 128), Rgb(105, 108, 112)};
+  const size_t i = static_cast<size_t>(index);
+  const uint32_t seed = 50 + static_cast<uint32_t>(index);
+  // Sunk a little so it sits in the ground rather than on it.
+  b.AddBlob(
+      {0, radii[i].y * 0.8f, 0}, radii[i] * grow, detail, [seed](Vec3 d) { return 0.75f + 0.35f * HashDir(d, seed); },
+      [&](int f) { return Shade(tone[i], 0.85f + 0.25f * Hash01(seed, static_cast<uint32_t>(f))); },
+      Quat::AngleAxis(37.0f * static_cast<float>(index), Vec3::Up()));
+}
+
+// The pine's three tiers of needles, with `segments` round each.
+void PineTiers(int segments, MeshBuilder& b) {
+  const Color needles = Rgb(35, 95, 50);
+  const float base[] = {1.2f, 3.0f, 4.6f}, radius[] = {2.0f, 1.6f, 1.1f}, height[] = {2.8f, 2.4f, 2.2f};
+  for (int k = 0; k < 3; ++k) {
+    b.AddCone({0, base[k], 0}, Vec3::Up(), radius[k], height[k], segments,
+              Shade(needles, 1.0f + 0.12f * static_cast<float>(k)));
+  }
+}
+
 }  // namespace
 
 void TerrainTile(MeshBuilder& b) {
   constexpr int kCells = 16;
   constexpr float kSize = 100, kCell = kSize / kCells;
-  auto height = [](int i, int j) {
-    float u = static_cast<float>(i) / kCells, v = static_cast<float>(j) / kCells;
-    return 3.2f * PeriodicNoise(u * 4, v * 4, 4, 7) + 1.2f * PeriodicNoise(u * 8, v * 8, 8, 8);
-  };
+  auto height = [](int i, int j) { return TerrainHeight(static_cast<float>(i) / kCells, static_cast<float>(j) / kCells); };
   auto point = [&](int i, int j) {
     return Vec3{-kSize * 0.5f + kCell * static_cast<float>(i), height(i, j),
                 -kSize * 0.5f + kCell * static_cast<float>(j)};
@@ -79,13 +104,8 @@ void GrassFlat(MeshBuilder& b) {
 void Tree(int index, MeshBuilder& b) {
   switch (index) {
     case 0: {  // pine
-      const Color needles = Rgb(35, 95, 50);
       b.AddCylinder({0, 0.9f, 0}, Vec3::Up(), 0.2f, 1.8f, 6, kBark);
-      const float base[] = {1.2f, 3.0f, 4.6f}, radius[] = {2.0f, 1.6f, 1.1f}, height[] = {2.8f, 2.4f, 2.2f};
-      for (int k = 0; k < 3; ++k) {
-        b.AddCone({0, base[k], 0}, Vec3::Up(), radius[k], height[k], 8,
-                  Shade(needles, 1.0f + 0.12f * static_cast<float>(k)));
-      }
+      PineTiers(8, b);
       break;
     }
     case 1: {  // round deciduous
@@ -127,18 +147,7 @@ void Tree(int index, MeshBuilder& b) {
   }
 }
 
-void Rock(int index, MeshBuilder& b) {
-  const Vec3 radii[] = {{1.0f, 0.75f, 0.9f}, {1.6f, 0.45f, 1.1f}, {0.7f, 1.4f, 0.65f}};
-  const Color tone[] = {Rgb(128, 126, 120), Rgb(150, 142, 128), Rgb(105, 108, 112)};
-  const size_t i = static_cast<size_t>(index);
-  const uint32_t seed = 50 + static_cast<uint32_t>(index);
-  Vec3 r = radii[i];
-  // Sunk a little so it sits in the ground rather than on it.
-  b.AddBlob(
-      {0, r.y * 0.8f, 0}, r, 1, [seed](Vec3 d) { return 0.75f + 0.35f * HashDir(d, seed); },
-      [&](int f) { return Shade(tone[i], 0.85f + 0.25f * Hash01(seed, static_cast<uint32_t>(f))); },
-      Quat::AngleAxis(37.0f * static_cast<float>(index), Vec3::Up()));
-}
+void Rock(int index, MeshBuilder& b) { RockShape(index, 1, 1.0f, b); }
 
 // Far versions: the same shapes and colours with the fewest facets that keep the
 // silhouette, for scenery more than a couple of hundred metres off.
@@ -147,8 +156,7 @@ void TerrainTileFar(MeshBuilder& b) {
   constexpr int kCells = 8, kStep = 2;  // every other lattice point of the near tile
   constexpr float kSize = 100, kCell = kSize / kCells, kSkirt = 3;
   auto height = [](int i, int j) {
-    float u = static_cast<float>(i * kStep) / 16, v = static_cast<float>(j * kStep) / 16;
-    return 3.2f * PeriodicNoise(u * 4, v * 4, 4, 7) + 1.2f * PeriodicNoise(u * 8, v * 8, 8, 8);
+    return TerrainHeight(static_cast<float>(i * kStep) / 16, static_cast<float>(j * kStep) / 16);
   };
   auto point = [&](int i, int j) {
     return Vec3{-kSize * 0.5f + kCell * static_cast<float>(i), height(i, j),
@@ -177,13 +185,8 @@ void TerrainTileFar(MeshBuilder& b) {
 void TreeFar(int index, MeshBuilder& b) {
   switch (index) {
     case 0: {
-      const Color needles = Rgb(35, 95, 50);
       b.AddCylinder({0, 0.9f, 0}, Vec3::Up(), 0.2f, 1.8f, 4, kBark);
-      const float base[] = {1.2f, 3.0f, 4.6f}, radius[] = {2.0f, 1.6f, 1.1f}, height[] = {2.8f, 2.4f, 2.2f};
-      for (int k = 0; k < 3; ++k) {
-        b.AddCone({0, base[k], 0}, Vec3::Up(), radius[k], height[k], 5,
-                  Shade(needles, 1.0f + 0.12f * static_cast<float>(k)));
-      }
+      PineTiers(5, b);
       break;
     }
     case 1: {
@@ -212,17 +215,8 @@ void TreeFar(int index, MeshBuilder& b) {
   }
 }
 
-void RockFar(int index, MeshBuilder& b) {
-  const Vec3 radii[] = {{1.0f, 0.75f, 0.9f}, {1.6f, 0.45f, 1.1f}, {0.7f, 1.4f, 0.65f}};
-  const Color tone[] = {Rgb(128, 126, 120), Rgb(150, 142, 128), Rgb(105, 108, 112)};
-  const size_t i = static_cast<size_t>(index);
-  const uint32_t seed = 50 + static_cast<uint32_t>(index);
-  // A 20-face blob reaches less far along the axes than the finer one: grow it to match.
-  b.AddBlob(
-      {0, radii[i].y * 0.8f, 0}, radii[i] * 1.12f, 0, [seed](Vec3 d) { return 0.75f + 0.35f * HashDir(d, seed); },
-      [&](int f) { return Shade(tone[i], 0.85f + 0.25f * Hash01(seed, static_cast<uint32_t>(f))); },
-      Quat::AngleAxis(37.0f * static_cast<float>(index), Vec3::Up()));
-}
+// A 20-face blob reaches less far along the axes than the finer one: grown to match.
+void RockFar(int index, MeshBuilder& b) { RockShape(index, 0, 1.12f, b); }
 
 void Platform20(MeshBuilder& b) {
   const float top = 1.15f;
