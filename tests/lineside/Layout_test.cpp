@@ -60,7 +60,11 @@ TEST_P(LinesideLayoutTest, OverlaysStayClearOfTheControls) {
     ScreenRect r{cam->viewportMin.x * w, cam->viewportMin.y * h, (cam->viewportMax.x - cam->viewportMin.x) * w,
                  (cam->viewportMax.y - cam->viewportMin.y) * h};
     for (Widget* t : taps) EXPECT_FALSE(Overlap(r, t->ScreenRectPx())) << "covers " << t->gameObject().Path();
-    for (Widget* ov : overlays) EXPECT_FALSE(Overlap(r, ov->ScreenRectPx())) << "under " << ov->gameObject().Path() << " " << ov->ScreenRectPx().x << "," << ov->ScreenRectPx().y << " " << ov->ScreenRectPx().w << "x" << ov->ScreenRectPx().h;
+    for (Widget* ov : overlays) {
+      const ScreenRect o = ov->ScreenRectPx();
+      EXPECT_FALSE(Overlap(r, o)) << "under " << ov->gameObject().Path() << " at " << o.x << "," << o.y << " " << o.w
+                                  << "x" << o.h;
+    }
   }
   EXPECT_EQ(mirrors, 9);
 }

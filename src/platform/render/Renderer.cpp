@@ -549,7 +549,9 @@ struct Renderer::Impl {
               [](const Run& a, const Run& b) { return a.farthest > b.farthest; });
     // Nearest first: what they hide fails the depth test before it is shaded.
     std::sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(firstSeeThrough),
-              [](const Run& a, const Run& b) { return a.nearest != b.nearest ? a.nearest < b.nearest : a.mesh < b.mesh; });
+              [](const Run& a, const Run& b) {
+                return a.nearest != b.nearest ? a.nearest < b.nearest : a.mesh < b.mesh;
+              });
     if (!staged.empty())
       Stream(GL_ARRAY_BUFFER, instanceVbo, &instanceCap, staged.data(), staged.size() * sizeof(Instance));
   }
@@ -827,7 +829,8 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Packed), reinterpret_cast<const void*>(offsetof(Packed, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, sizeof(Packed), reinterpret_cast<const void*>(offsetof(Packed, normal)));
+  glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, sizeof(Packed),
+                        reinterpret_cast<const void*>(offsetof(Packed, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Packed),
                         reinterpret_cast<const void*>(offsetof(Packed, color)));

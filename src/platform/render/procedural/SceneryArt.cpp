@@ -63,7 +63,9 @@ void PineTiers(int segments, MeshBuilder& b) {
 void TerrainTile(MeshBuilder& b) {
   constexpr int kCells = 16;
   constexpr float kSize = 100, kCell = kSize / kCells;
-  auto height = [](int i, int j) { return TerrainHeight(static_cast<float>(i) / kCells, static_cast<float>(j) / kCells); };
+  auto height = [](int i, int j) {
+    return TerrainHeight(static_cast<float>(i) / kCells, static_cast<float>(j) / kCells);
+  };
   auto point = [&](int i, int j) {
     return Vec3{-kSize * 0.5f + kCell * static_cast<float>(i), height(i, j),
                 -kSize * 0.5f + kCell * static_cast<float>(j)};

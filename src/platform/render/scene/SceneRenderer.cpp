@@ -120,7 +120,8 @@ void SceneRenderer::RebuildStatic() {
     if (!d) return;
     const render::MeshData* far = MeshDataFor(art::FarVersion(mesh));
     Vec3 p{m.m[12], m.m[13], m.m[14]};
-    auto& cell = cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}];
+    auto& cell =
+        cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}];
     cell.first.push_back({d, m});
     cell.second.push_back({far ? far : d, m});
   };
