@@ -22,8 +22,9 @@ std::vector<Entry> MakeCatalogue() {
   auto add = [&](std::string name, std::function<void(MeshBuilder&)> fn) {
     c.push_back({std::move(name), std::move(fn)});
   };
-  auto numbered = [&](std::string_view prefix, int count, void (*fn)(int, MeshBuilder&)) {
-    for (int i = 0; i < count; ++i) add(std::string(prefix) + std::to_string(i), [fn, i](MeshBuilder& b) { fn(i, b); });
+  auto numbered = [&](std::string_view prefix, int count, void (*fn)(int, MeshBuilder&), std::string_view suffix = "") {
+    for (int i = 0; i < count; ++i)
+      add(std::string(prefix) + std::to_string(i) + std::string(suffix), [fn, i](MeshBuilder& b) { fn(i, b); });
   };
   numbered("loco_", 9, kit::Locomotive);
   numbered("coach_", 9, kit::Coach);
@@ -40,8 +41,8 @@ std::vector<Entry> MakeCatalogue() {
   // Far versions of the scenery laid in bulk (see FarVersion).
   add("rail_straight_10_far", kit::RailStraight10Far);
   add("terrain_tile_far", kit::TerrainTileFar);
-  for (int i = 0; i < 4; ++i) add("tree_" + std::to_string(i) + "_far", [i](MeshBuilder& b) { kit::TreeFar(i, b); });
-  for (int i = 0; i < 3; ++i) add("rock_" + std::to_string(i) + "_far", [i](MeshBuilder& b) { kit::RockFar(i, b); });
+  numbered("tree_", 4, kit::TreeFar, "_far");
+  numbered("rock_", 3, kit::RockFar, "_far");
   add("platform_20", kit::Platform20);
   add("station_building", kit::StationBuilding);
   add("station_sign", kit::StationSign);
