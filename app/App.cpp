@@ -16,6 +16,7 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/SaveWarning.h"
 #include "platform/widgets/Widgets.h"
 
 namespace trackside {
@@ -25,11 +26,30 @@ using namespace ts;
 bool InitGame(const Options& opt, std::string& err) {
   SetLogVerbose(opt.verbose);
   std::string dir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  auto store = PrefsStore::Open(dir + "/prefs.db", &err);
-  if (!store) return false;
+  if (ec) {
+    err = "cannot create the data folder " + dir + ": " + ec.message();
+    return false;
+  }
+  // One game per data folder, for the whole run: two games on one store would
+  // each keep their own coins and the last to write would win.
+  static std::unique_ptr<DataDirLock> folderLock;
+  folderLock = DataDirLock::Acquire(dir, &err);
+  if (!folderLock) return false;
+  const std::string path = dir + "/prefs.db";
+  auto store = PrefsStore::Open(path, &err);
+  if (!store) {
+    err = "the saved game cannot be used: " + err;
+    return false;
+  }
+  if (store->readOnly()) {
+    err = "the saved game " + path + " is read-only, so progress could not be saved; make it writable or start with --data-dir";
+    return false;
+  }
   Prefs::Install(std::move(store));
+  SaveWarning::Get();
   if (!opt.contentDir.empty()) SceneFile::SetContentDir(opt.contentDir);
   SceneFile::Install();
   RegisterPhysicsSceneKeys();
@@ -79,6 +99,28 @@ echo level complete
 )";
 }
 
+namespace {
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+// A script is a readable regular file of sensible size: a folder would read as
+// an empty script that "passes", a device as one that never ends.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  auto st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(st)) { why = "no such file"; return false; }
+  if (std::filesystem::is_directory(st)) { why = "it is a folder"; return false; }
+  if (!std::filesystem::is_regular_file(st)) { why = "it is not a regular file"; return false; }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) { why = "it cannot be opened"; return false; }
+  text.assign(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) { why = "reading it failed"; return false; }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) { why = "it is over the cap of " + std::to_string(kMaxScriptBytes) + " bytes"; return false; }
+  return true;
+}
+}  // namespace
+
 int RunHeadless(const Options& optIn) {
   Options opt = optIn;
   std::string err;
@@ -101,19 +143,20 @@ int RunHeadless(const Options& optIn) {
   std::string text, name = "demo";
   if (!opt.script.empty()) {
     if (opt.script == "-") {
-      std::stringstream ss;
-      ss << std::cin.rdbuf();
-      text = ss.str();
-      name = "stdin";
-    } else {
-      std::ifstream in(opt.script);
-      if (!in) {
-        std::cerr << "trackside: cannot read script " << opt.script << "\n";
+      text.assign(kMaxScriptBytes + 1, '\0');
+      std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<size_t>(std::cin.gcount()));
+      if (text.size() > kMaxScriptBytes) {
+        std::cerr << "trackside: the script on standard input is over the cap of " << kMaxScriptBytes << " bytes\n";
         return 2;
       }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
+      name = "stdin";
+    } else {
+      std::string why;
+      if (!ReadScriptFile(opt.script, text, why)) {
+        std::cerr << "trackside: cannot read script " << Excerpt(opt.script) << ": " << why << "\n";
+        return 2;
+      }
       name = opt.script;
     }
   } else {

@@ -21,5 +21,15 @@ bool InitGame(const Options& opt, std::string& err);
 int RunHeadless(const Options& opt);
 /// Opens the window; returns -1 when no window can be had (the caller falls back).
 int RunWindowed(const Options& opt);
+}  // namespace trackside
+
+namespace ts::render {
+class Window;
+class Renderer;
+}  // namespace ts::render
+
+namespace trackside {
+/// A start-up failure shown in the window until the player closes it; returns the exit code.
+int ShowStartupError(ts::render::Window& window, ts::render::Renderer& renderer, const std::string& message);
 
 }  // namespace trackside

@@ -34,7 +34,7 @@ int RunWindowed(const Options& opt) {
   }
   if (!InitGame(opt, err)) {
     std::cerr << "trackside: " << err << "\n";
-    return 2;
+    return ShowStartupError(*window, *renderer, err);
   }
   StartAudio(false);
   ApplySettings(*renderer);

@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trackside: %s needs a value\n", what);
         std::exit(2);
       }
+      // An empty value would quietly mean "the default" (the player's own save folder, say).
+      if (argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "trackside: %s needs a value, not an empty one\n", what);
+        std::exit(2);
+      }
       return argv[++i];
     };
     if (a == "--headless") opt.headless = true;
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
           "                 [--demo] [--verbose] [--fullscreen]\n");
       return 0;
     } else {
-      std::fprintf(stderr, "trackside: unknown option %s (try --help)\n", a.c_str());
+      std::fprintf(stderr, "trackside: unknown option %s (try --help)\n", ts::Excerpt(a).c_str());
       return 2;
     }
   }

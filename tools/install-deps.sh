@@ -11,6 +11,7 @@ PKGS=(
   libgles-dev libegl-dev libgl1-mesa-dri
   libcurl4-openssl-dev libtinyxml2-dev libpng-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

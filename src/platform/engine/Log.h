@@ -24,6 +24,11 @@ LogSink SetLogSink(LogSink sink);
 /// Info lines are dropped unless verbose (the runner's --verbose).
 void SetLogVerbose(bool verbose);
 
+/// A short, printable excerpt of outside text for messages: control bytes,
+/// C1 and direction controls and invalid UTF-8 escaped, at most `max`
+/// characters, with the full size when cut.
+std::string Excerpt(const std::string& text, size_t max = 60);
+
 /// Thrown when game code follows an empty reference. The frame loop catches it
 /// around each callback, logs it with the component and callback, and goes on.
 struct NullReference : std::runtime_error {

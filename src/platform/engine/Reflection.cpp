@@ -1,9 +1,11 @@
 #include "platform/engine/Reflection.h"
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
 
 namespace ts {
 
@@ -14,7 +16,7 @@ std::string JsonTypeName(const json& v) {
     case json::value_t::number_integer:
     case json::value_t::number_unsigned: return "an integer";
     case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string \"" + v.get<std::string>() + "\"";
+    case json::value_t::string: return "a string \"" + Excerpt(v.get_ref<const std::string&>()) + "\"";
     case json::value_t::array: return "a list";
     case json::value_t::object: return "an object";
     default: return "something else";
@@ -26,13 +28,19 @@ bool ReadFloat(const json& v, float& out, std::string& err) {
     err = "expected a number, found " + JsonTypeName(v);
     return false;
   }
-  out = v.get<float>();
+  double d = v.get<double>();
+  // Beyond float range the conversion itself is undefined.
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+    err = "number out of range: " + Excerpt(v.dump());
+    return false;
+  }
+  out = static_cast<float>(d);
   return true;
 }
 
 bool FieldTraits<int>::Set(int& v, const json& j, RefCodec&, std::string& err) {
   if (j.is_number_integer()) {
-    long long x = j.get<long long>();
+    long long x = j.is_number_unsigned() && j.get<unsigned long long>() > INT64_MAX ? INT64_MAX : j.get<long long>();
     if (x < INT32_MIN || x > INT32_MAX) {
       err = "integer out of range: " + std::to_string(x);
       return false;
@@ -62,7 +70,11 @@ bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN, std::string
       err = std::string("expected ") + what + ", item " + std::to_string(i) + " is " + JsonTypeName(j[i]);
       return false;
     }
-    out[i] = j[i].get<float>();
+    std::string e;
+    if (!ReadFloat(j[i], out[i], e)) {
+      err = std::string("expected ") + what + ", item " + std::to_string(i) + ": " + e;
+      return false;
+    }
   }
   return true;
 }

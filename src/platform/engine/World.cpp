@@ -232,6 +232,12 @@ void World::ReportNullReference(Component* c, const char* what, const char* msg)
   LogError("engine", "NullReference in " + where + ": " + msg);
 }
 
+void World::ReportException(Component* c, const char* what, const char* msg) {
+  ++nullRefs_;  // counted with empty references: either way the callback did not finish
+  std::string where = c ? c->classInfo().name + "." + what + " on " + (c->owner() ? c->owner()->Path() : "?") : what;
+  LogError("engine", "error in " + where + ": " + Excerpt(msg, 300));
+}
+
 template <class F>
 void World::ForEachLive(F&& fn) {
   size_t n = live_.size();

@@ -121,9 +121,14 @@ class World {
       fn();
     } catch (const NullReference& e) {
       ReportNullReference(c, what, e.what());
+    } catch (const std::exception& e) {
+      // Anything else a component lets out (a rail refusing a place, a bad
+      // value) ends that callback, not the game.
+      ReportException(c, what, e.what());
     }
   }
   size_t nullReferenceCount() const { return nullRefs_; }
+  void ReportException(Component* c, const char* what, const char* msg);
 
  private:
   World() = default;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/scene/PathCodec.h"
+#include "platform/scene/SafeJson.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
 
@@ -49,11 +50,10 @@ std::vector<std::string> TokenizeLine(const std::string& line, std::string& err)
 json ParseValue(const std::string& text) {
   if (text == "on") return true;
   if (text == "off") return false;
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error&) {
-    return text;
-  }
+  json v;
+  JsonError e;
+  if (ParseOutsideJson(text, v, e)) return v;
+  return text;
 }
 
 namespace {
@@ -111,7 +111,7 @@ std::string Runner::Format(const json& v) {
       for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Format(v[i]);
       return s + "]";
     }
-    default: return v.dump();
+    default: return DumpForMessage(v, 4096);
   }
 }
 

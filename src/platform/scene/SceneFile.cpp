@@ -5,7 +5,11 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "platform/engine/Log.h"
 #include "platform/scene/PathCodec.h"
+#include "platform/scene/SafeJson.h"
 
 namespace ts {
 
@@ -28,35 +32,51 @@ std::map<std::string, json>& PrefabCache() {
   return m;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
+// Caps on what one scene may ask for: a scene file is outside input, and a
+// mistake (or a prank) must end in an error, not in a game out of memory.
+constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+constexpr size_t kMaxObjects = 20000;        // objects in one scene, prefab copies included
+constexpr size_t kMaxPrefabCopies = 4000;    // prefab instances expanded for one scene
+
+// Reads a regular file of at most kMaxFileBytes ("/dev/zero" would never end).
+bool ReadFile(const std::string& path, std::string& out, std::string* why = nullptr) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (why) *why = "cannot be read";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (why) *why = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    if (why) *why = "is " + std::to_string(st.st_size) + " bytes, over the cap of " + std::to_string(kMaxFileBytes);
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  if (!in) {
+    if (why) *why = "cannot be read";
+    return false;
+  }
+  out.assign(kMaxFileBytes + 1, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  if (out.size() > kMaxFileBytes) {  // grew while being read
+    if (why) *why = "is over the cap of " + std::to_string(kMaxFileBytes) + " bytes";
+    return false;
+  }
   return true;
 }
 
-// "line L, column C" of a byte offset, for parse errors.
-std::string LineCol(const std::string& text, size_t offset) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 bool Parse(const std::string& text, const std::string& file, json& out, std::string& err) {
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::parse_error& e) {
-    std::string msg = e.what();
-    size_t p = msg.find("parse error");
-    err = file + ": " + LineCol(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON (" +
-          (p == std::string::npos ? msg : msg.substr(p)) + ")";
+  if (text.size() > kMaxFileBytes) {
+    err = file + ": " + std::to_string(text.size()) + " bytes, over the cap of " + std::to_string(kMaxFileBytes);
     return false;
   }
+  JsonError je;
+  if (ParseOutsideJson(text, out, je)) return true;
+  err = file + ": " + LineColumn(text, je.offset) + ": " + je.what;
+  return false;
 }
 
 struct PendingField {
@@ -88,13 +108,16 @@ class Builder {
       bool known = false;
       for (auto* kk : kKeys) known = known || k == kk;
       if (!known && !ObjectKeys().count(k))
-        return Fail(where, "unknown key \"" + k + "\" (expected name, tag, active, position, rotation, scale, components, children, prefab or set)");
+        return Fail(where, "unknown key \"" + Excerpt(k) + "\" (expected name, tag, active, position, rotation, scale, components, children, prefab or set)");
     }
     GameObject* obj = nullptr;
     GameObject* base = prefabBase;
     if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) return Fail(where + ".prefab", "expected a prefab name");
       std::string pname = j["prefab"].get<std::string>();
+      if (++prefabCopies_ > kMaxPrefabCopies)
+        return Fail(where + ".prefab", "more than " + std::to_string(kMaxPrefabCopies) +
+                                           " prefab copies in one scene (the cap on prefab expansion)");
       json pj;
       std::string perr;
       if (!LoadPrefabJson(pname, pj, perr)) return Fail(where + ".prefab", perr);
@@ -107,6 +130,8 @@ class Builder {
       obj = lastBuilt_;
       base = obj;  // relative paths in this instance's overrides start at it
     } else {
+      if (++objects_ > kMaxObjects)
+        return Fail(where, "more than " + std::to_string(kMaxObjects) + " objects in one scene (the cap on objects)");
       obj = NewObject(parent);
       obj->name = "GameObject";
       if (prefabRoot) base = obj;
@@ -118,7 +143,7 @@ class Builder {
       if (obj->name.find('/') != std::string::npos || obj->name.find(':') != std::string::npos)
         return Fail(where + ".name", "an object name may not contain '/' or ':'");
     }
-    std::string here = where + " (\"" + obj->name + "\")";
+    std::string here = where + " (\"" + Excerpt(obj->name) + "\")";
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) return Fail(here + ".tag", "expected a string");
       obj->tag = j["tag"].get<std::string>();
@@ -153,10 +178,10 @@ class Builder {
       const json& s = j["set"];
       if (!s.is_object()) return Fail(here + ".set", "expected { \"Child/Path:Component.field\": value }");
       for (auto& [k, v] : s.items())
-        if (!QueueOverride(obj, k, v, here + ".set[\"" + k + "\"]")) return false;
+        if (!QueueOverride(obj, k, v, here + ".set[\"" + Excerpt(k) + "\"]")) return false;
     }
     for (auto& [k, handler] : ObjectKeys())
-      if (j.contains(k)) keys_.push_back({obj, &handler, j[k], here + "." + k});
+      if (j.contains(k)) keys_.push_back({obj, &handler, j[k], file_ + ": " + here + "." + k});
     lastBuilt_ = obj;
     return true;
   }
@@ -166,15 +191,19 @@ class Builder {
     codec.root = [this](const std::string& p) { return staging_->FindChild(p.substr(1)); };
     codec.prefabs = [this](const std::string& name, std::string& err) { return Template(name, err); };
     // By index: a "prefab:" template met here appends its own fields.
+    // Copied out by index: a template built during the loop grows fields_.
     for (size_t i = 0; i < fields_.size(); ++i) {
-      PendingField f = fields_[i];
-      codec.base = f.base;
+      Component* comp = fields_[i].comp;
+      const FieldInfo* field = fields_[i].field;
+      json value = fields_[i].value;
+      std::string where = fields_[i].where;
+      codec.base = fields_[i].base;
       std::string err;
-      if (!f.field->set(f.comp, f.value, codec, err)) return FailAt(f.where, err);
+      if (!Guarded([&] { return field->set(comp, value, codec, err); }, err)) return FailAt(where, err);
     }
     for (auto& k : keys_) {
       std::string err;
-      if (!(*k.handler)(*k.obj, k.value, err)) return FailAt(k.where, err);
+      if (!Guarded([&] { return (*k.handler)(*k.obj, k.value, err); }, err)) return FailAt(k.where, err);
     }
     return true;
   }
@@ -182,6 +211,18 @@ class Builder {
   std::string error;
 
  private:
+  // A setter or key handler that throws (a rail refusing a place, say) is an
+  // error in the file, not the end of the game.
+  template <class F>
+  static bool Guarded(F&& f, std::string& err) {
+    try {
+      return f();
+    } catch (const std::exception& e) {
+      err = Excerpt(e.what(), 300);
+      return false;
+    }
+  }
+
   struct NullCodec : RefCodec {
     json EncodeObject(const GameObject*) override { return nullptr; }
     json EncodeComponent(const Component*) override { return nullptr; }
@@ -201,7 +242,7 @@ class Builder {
       return Fail(where, "expected a component { \"type\": \"ClassName\", ... }");
     std::string type = j["type"].get<std::string>();
     const ClassInfo* cls = ClassRegistry::Find(type);
-    if (!cls || !cls->create) return Fail(where + ".type", "unknown component \"" + type + "\"");
+    if (!cls || !cls->create) return Fail(where + ".type", "unknown component \"" + Excerpt(type) + "\"");
     auto comp = cls->create();
     Component* raw = comp.get();
     obj->AddComponentRaw(std::move(comp));
@@ -213,7 +254,7 @@ class Builder {
         continue;
       }
       const FieldInfo* f = cls->FindField(k);
-      if (!f) return Fail(where + "." + k, type + " has no field \"" + k + "\"");
+      if (!f) return Fail(where + "." + Excerpt(k), type + " has no field \"" + Excerpt(k) + "\"");
       fields_.push_back({raw, f, v, base, file_ + ": " + where + "." + k});
     }
     return true;
@@ -227,14 +268,14 @@ class Builder {
       return Fail(where, "expected \"Child/Path:Component.field\"");
     std::string path = key.substr(0, colon), cls = key.substr(colon + 1, dot - colon - 1), field = key.substr(dot + 1);
     GameObject* target = path.empty() || path == "." ? inst : inst->FindChild(path);
-    if (!target) return Fail(where, "no object \"" + path + "\" inside \"" + inst->name + "\"");
+    if (!target) return Fail(where, "no object \"" + Excerpt(path) + "\" inside \"" + Excerpt(inst->name) + "\"");
     const ClassInfo* ci = ClassRegistry::Find(cls);
-    if (!ci) return Fail(where, "unknown component \"" + cls + "\"");
+    if (!ci) return Fail(where, "unknown component \"" + Excerpt(cls) + "\"");
     if (field == "active" && cls == "GameObject") return Fail(where, "use the object's own \"active\" key");
     Component* c = target->GetComponent(*ci);
     if (!c) return Fail(where, "\"" + target->name + "\" has no " + cls);
     const FieldInfo* f = ci->FindField(field);
-    if (!f) return Fail(where, cls + " has no field \"" + field + "\"");
+    if (!f) return Fail(where, cls + " has no field \"" + Excerpt(field) + "\"");
     fields_.push_back({c, f, v, inst, file_ + ": " + where});
     return true;
   }
@@ -246,12 +287,12 @@ class Builder {
       return true;
     }
     if (name.find("..") != std::string::npos || name.find('/') != std::string::npos) {
-      err = "bad prefab name \"" + name + "\"";
+      err = "bad prefab name \"" + Excerpt(name) + "\"";
       return false;
     }
-    std::string path = ContentDirRef() + "/prefabs/" + name + ".json", text;
-    if (!ReadFile(path, text)) {
-      err = "no prefab \"" + name + "\" (" + path + ")";
+    std::string path = ContentDirRef() + "/prefabs/" + name + ".json", text, why;
+    if (!ReadFile(path, text, &why)) {
+      err = "no prefab \"" + Excerpt(name) + "\" (" + path + " " + why + ")";
       return false;
     }
     if (!Parse(text, "prefabs/" + name + ".json", out, err)) return false;
@@ -296,6 +337,8 @@ class Builder {
 
   GameObject* staging_;
   std::string file_;
+  size_t objects_ = 0;
+  size_t prefabCopies_ = 0;
   GameObject* lastBuilt_ = nullptr;
   GameObject* holder_ = nullptr;
   std::map<std::string, GameObject*> templates_;
@@ -345,7 +388,13 @@ void SceneFile::RegisterObjectKey(const std::string& key, ObjectKeyHandler handl
 std::unique_ptr<GameObject> SceneFile::BuildFromText(const std::string& text, const std::string& file, std::string& err) {
   json doc;
   if (!Parse(text, file, doc, err)) return nullptr;
-  return BuildJson(doc, file, err);
+  try {
+    return BuildJson(doc, file, err);
+  } catch (const std::exception& e) {
+    // Nothing of a refused file runs, whatever went wrong inside.
+    err = file + ": cannot be built (" + Excerpt(e.what(), 300) + ")";
+    return nullptr;
+  }
 }
 
 std::unique_ptr<GameObject> SceneFile::Build(const std::string& nameOrPath, std::string& sceneName, std::string& err) {
@@ -360,9 +409,9 @@ std::unique_ptr<GameObject> SceneFile::Build(const std::string& nameOrPath, std:
     shown = "scenes/" + nameOrPath + ".json";
     sceneName = nameOrPath;
   }
-  std::string text;
-  if (!ReadFile(path, text)) {
-    err = "no scene \"" + nameOrPath + "\" (" + path + " cannot be read)";
+  std::string text, why;
+  if (!ReadFile(path, text, &why)) {
+    err = "no scene \"" + Excerpt(nameOrPath) + "\" (" + path + " " + why + ")";
     return nullptr;
   }
   return BuildFromText(text, shown, err);

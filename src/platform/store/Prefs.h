@@ -1,11 +1,19 @@
 // Prefs: the game's saved state (coins, owned trains, unlocked levels...) as
 // one key -> value store in a SQLite file. Every write is on disk before the
-// call returns; there is no "save later" step to forget.
+// call returns; there is no "save later" step to forget. A write that cannot
+// reach the disk is kept in memory, retried, and reported (savingFails()) so
+// the player can be told.
+//
+// Files: Prefs.cpp (this facade and the data folder), SqliteStore.cpp (the
+// SQLite store), StoreFiles.cpp (files beside the store, the folder lock),
+// StoredValue.cpp (reading rows this code did not write).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +40,10 @@ class PrefsStore {
   static std::unique_ptr<PrefsStore> Open(const std::string& path, std::string* err);
   static std::unique_ptr<PrefsStore> OpenInMemory();  // for tests and tools
 
+  /// Another process has the file open: in its error, Open says so. Also what a
+  /// read-only file is: it opens (progress shows) and readOnly() is true.
+  bool readOnly() const;
+
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -39,7 +51,10 @@ class PrefsStore {
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
-  int GetInt(const std::string& key, int def = 0) const;       // a key stored with another type reads def
+  /// A value stored as another kind is converted when the meaning is plain ("12", 12.0 read as 12) and
+  /// logged; otherwise the getter gives def, logs what it found, and the store is copied aside
+  /// ("<path>.kept-<n>") before that key is first overwritten.
+  int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
   std::optional<PrefValue> Get(const std::string& key) const;  // any type, for the headless runner's `print prefs.KEY`
@@ -51,16 +66,41 @@ class PrefsStore {
   /// Message of the last failed write (disk full, read-only...), empty when fine. A failed write is logged and
   /// leaves the previous committed value in place.
   const std::string& lastError() const;
+  /// Writes that could not be saved (after retries) are held here and read back from here; each later
+  /// write, and RetryUnsaved(), tries them again. While any is held, savingFails() is true.
+  bool savingFails() const;
+  size_t unsavedCount() const;
+  /// Tries the held writes again; true when nothing is left unsaved.
+  bool RetryUnsaved();
+  /// Copies kept aside by this store (wrong-typed values about to be overwritten).
+  std::vector<std::string> keptCopies() const;
 
  private:
+  struct Row;
   PrefsStore(sqlite3* db, std::string path);
   bool Prepare(std::string* err);
-  void Write(sqlite3_stmt* stmt, const std::string& what, const std::string& key);
+  // One write: the pending value (nullopt deletes), tried now and kept for retry if it fails.
+  void Put(const std::string& key, std::optional<PrefValue> value);
+  bool Apply(const std::string& key, const std::optional<PrefValue>& value, std::string* err);
+  bool ApplyAll(std::string* err);
+  bool FlushLocked();
+  void KeepCopyBeforeOverwrite(const std::string& key);
   std::optional<PrefValue> GetLocked(const std::string& key) const;
+  bool ReadRow(const std::string& key, Row* row) const;
+  template <class T>
+  std::optional<T> Typed(const std::string& key, int want) const;
+  void Note(const std::string& key, const std::string& finding, bool keep) const;
 
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string lastError_;
+  // Unsaved writes, in memory until a retry gets them on disk.
+  std::map<std::string, std::optional<PrefValue>> pending_;
+  bool pendingDeleteAll_ = false;
+  // Keys whose stored value no getter could keep whole; a copy of the store is kept before one is overwritten.
+  mutable std::set<std::string> keepKeys_;
+  mutable std::set<std::string> noted_;  // findings already logged
+  std::vector<std::string> kept_;
   // Prepared once, reset after every use.
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
@@ -85,7 +125,27 @@ std::string GetString(const std::string& key, const std::string& def = "");
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
+/// Whether the installed store is failing to save (for the "progress is not being saved" warning).
+bool SavingFails();
+/// Short reason of the failing saves ("disk full", "read-only") for the warning.
+std::string SavingProblem();
 }  // namespace Prefs
+
+/// One game per data folder: an advisory lock on "<dir>/trackside.lock", held
+/// while this object lives (the app keeps it for the process's life). The lock
+/// goes with the process, so a killed game never leaves the folder locked.
+class DataDirLock {
+ public:
+  /// nullptr when another process holds the folder (or it cannot be locked); *err says which and where.
+  static std::unique_ptr<DataDirLock> Acquire(const std::string& dir, std::string* err);
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+ private:
+  explicit DataDirLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 /// Per-user data folder: $XDG_DATA_HOME/trackside/, else $HOME/.local/share/trackside/ (created if missing).
 /// Ends with '/'.

@@ -92,16 +92,24 @@ TEST_P(PrefsStoreKinds, AbsentKeysReadDefaults) {
   EXPECT_TRUE(store_->Keys().empty());
 }
 
-TEST_P(PrefsStoreKinds, OtherTypeReadsDefault) {
+// A value read as another kind converts only when its meaning is plain.
+TEST_P(PrefsStoreKinds, OtherKindConvertsOnlyWhenPlain) {
   store_->SetInt("i", 12);
   store_->SetFloat("f", 12.0f);
+  store_->SetFloat("half", 12.5f);
   store_->SetString("s", "12");
-  EXPECT_EQ(store_->GetFloat("i", -1.0f), -1.0f);
-  EXPECT_EQ(store_->GetString("i", "d"), "d");
-  EXPECT_EQ(store_->GetInt("f", -1), -1);
-  EXPECT_EQ(store_->GetString("f", "d"), "d");
-  EXPECT_EQ(store_->GetInt("s", -1), -1);
-  EXPECT_EQ(store_->GetFloat("s", -1.0f), -1.0f);
+  store_->SetString("word", "twelve");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(store_->GetFloat("i", -1.0f), 12.0f);
+  EXPECT_EQ(store_->GetString("i", "d"), "12");
+  EXPECT_EQ(store_->GetInt("f", -1), 12);
+  EXPECT_EQ(store_->GetString("f", "d"), "d");  // "12", "12.0" or "1.2e1": not plain
+  EXPECT_EQ(store_->GetInt("half", -1), -1);
+  EXPECT_EQ(store_->GetInt("s", -1), 12);
+  EXPECT_EQ(store_->GetFloat("s", -1.0f), 12.0f);
+  EXPECT_EQ(store_->GetInt("word", -1), -1);
+  EXPECT_EQ(store_->GetFloat("word", -1.0f), -1.0f);
+  ::testing::internal::GetCapturedStderr();
 
   // Writing another type replaces the value and its type.
   store_->SetString("i", "now text");
@@ -202,8 +210,9 @@ TEST(PrefsStoreFile, WritesAreCommittedBeforeReturning) {
   EXPECT_FALSE(reader->HasKey("name"));
 }
 
-// Another process holding the write lock: the write fails cleanly and is retried fine later.
-TEST(PrefsStoreFile, FailedWriteKeepsCommittedValue) {
+// Another process holding the write lock: the writes fail cleanly, are held
+// (and read back) meanwhile, and all reach the file once the lock is gone.
+TEST(PrefsStoreFile, FailedWritesAreHeldAndSavedLater) {
   StoreTempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.File("prefs.db");
@@ -211,6 +220,8 @@ TEST(PrefsStoreFile, FailedWriteKeepsCommittedValue) {
   ASSERT_NE(store, nullptr);
   store->SetInt("coins", 1);
   store->SetString("name", "Ada");
+  store->SetInt("level", 4);
+  EXPECT_FALSE(store->savingFails());
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -220,7 +231,8 @@ TEST(PrefsStoreFile, FailedWriteKeepsCommittedValue) {
   store->SetInt("coins", 2);
   const std::string firstError = store->lastError();
   store->SetString("name", "Bob");
-  store->DeleteKey("coins");
+  store->DeleteKey("level");
+  EXPECT_FALSE(store->RetryUnsaved());
   const std::string log = ::testing::internal::GetCapturedStderr();
 
   EXPECT_NE(firstError.find("coins"), std::string::npos) << firstError;
@@ -228,17 +240,29 @@ TEST(PrefsStoreFile, FailedWriteKeepsCommittedValue) {
   EXPECT_NE(firstError.find("locked"), std::string::npos) << firstError;
   EXPECT_NE(log.find("[store] warning: "), std::string::npos);
   EXPECT_NE(log.find(firstError), std::string::npos);
-  EXPECT_EQ(store->GetInt("coins"), 1);
-  EXPECT_EQ(store->GetString("name"), "Ada");
+  EXPECT_TRUE(store->savingFails());
+  EXPECT_EQ(store->unsavedCount(), 3u);
+  // The game goes on with what it wrote.
+  EXPECT_EQ(store->GetInt("coins"), 2);
+  EXPECT_EQ(store->GetString("name"), "Bob");
+  EXPECT_FALSE(store->HasKey("level"));
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"coins", "name"}));
 
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
+  ::testing::internal::CaptureStderr();
   store->SetInt("coins", 3);
+  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(store->lastError(), "");
-  EXPECT_EQ(store->GetInt("coins"), 3);
+  EXPECT_FALSE(store->savingFails());
+  store.reset();
+
+  auto again = OpenOrFail(path);
+  EXPECT_EQ(again->GetInt("coins"), 3);
+  EXPECT_EQ(again->GetString("name"), "Bob");
+  EXPECT_FALSE(again->HasKey("level"));
 }
 
-// A file another process keeps locked is not damaged: it must not be moved aside.
 TEST(PrefsStoreFile, LockedFileIsLeftAlone) {
   StoreTempDir dir;
   ASSERT_TRUE(dir.ok());
@@ -337,16 +361,17 @@ TEST(PrefsStoreFile, FullDiskLeavesStoreIntact) {
   ASSERT_GT(okCount, 0) << out;
   ASSERT_EQ(failedAt, okCount) << out;
   EXPECT_NE(failMsg.find("big" + std::to_string(failedAt)), std::string::npos) << failMsg;
-  EXPECT_EQ(after, "after 7 committed no-failed-key");
+  // The failed write is held in memory, not dropped ...
+  EXPECT_EQ(after, "after 7 committed has-failed-key");
   EXPECT_EQ(recovered, "recovered clean");
 
   auto store = OpenOrFail(path);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("counter"), 8);
   EXPECT_EQ(store->GetString("keep"), "committed");
-  for (int n = 0; n < okCount; ++n)
+  // ... and saved with the first write after room came back.
+  for (int n = 0; n <= failedAt; ++n)
     EXPECT_EQ(store->GetString("big" + std::to_string(n)), std::string(4000, static_cast<char>('a' + n % 26)));
-  EXPECT_FALSE(store->HasKey("big" + std::to_string(failedAt)));
   EXPECT_TRUE(test::CorruptCopies(dir.path()).empty());
 }
 

@@ -78,14 +78,17 @@ struct ChildProcess {
   int out = -1;  // read end, non-blocking
 };
 
-/// Starts `bin args...`; pid stays -1 if it could not be started.
-inline ChildProcess SpawnWithPipe(const std::string& bin, const std::vector<std::string>& args) {
+/// Starts `bin args...`; pid stays -1 if it could not be started. With `andStderr`
+/// the pipe carries standard error too.
+inline ChildProcess SpawnWithPipe(const std::string& bin, const std::vector<std::string>& args,
+                                  bool andStderr = false) {
   ChildProcess c;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return c;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  if (andStderr) posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
   std::vector<std::string> all{bin};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
