@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 
