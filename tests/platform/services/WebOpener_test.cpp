@@ -35,6 +35,28 @@ TEST(WebAddressCheck, OnlyPlainWebAddressesPass) {
            {"https://a.example/\nsecond line", false},
            {std::string("https://a.example/") + '\0' + "tail", false},
            {"https://a.example/" + std::string(5000, 'a'), false},
+           {"https://", false},
+           {"https:///path", false},
+           {"https://?q=1", false},
+           {"https://:443/", false},
+           {"https://user:pass@bank.example/", false},
+           {"https://bank.example@evil.example/", false},
+           {"https://a.example:8080/x", true},
+           {"https://a.example:0/", false},
+           {"https://a.example:99999/", false},
+           {"https://a.example:/", false},
+           {"https://[2001:db8::1]/", true},
+           {"https://[]/", false},
+           {"https://a.example/caf\xc3\xa9", true},                 // UTF-8 in the path is fine
+           {"https://a.example/\xc2\x85next", false},                // C1 control (NEL)
+           {"https://a.example/\x9b" "31m", false},                      // a lone C1 byte: invalid UTF-8 too
+           {"https://a.example/\xe2\x80\xaegpj.exe", false},        // U+202E right-to-left override
+           {"https://a.example/\xe2\x81\xa6x", false},              // U+2066 isolate
+           {"https://a.example/\xff\xfe", false},                    // invalid UTF-8
+           {"https://a.example/\xc0\xaf", false},                    // overlong '/'
+           {"https://a.example/\xed\xa0\x80", false},               // a surrogate
+           {"https://a.example/\x1b[2J", false},                      // terminal escape
+           {"https://a.exa mple/", false},
        }) {
     SCOPED_TRACE(c.url.substr(0, 60));
     EXPECT_EQ(IsOpenableWebAddress(c.url), c.ok);
@@ -94,6 +116,16 @@ TEST_F(XdgOpenerTest, RefusedAddressesNeverStartTheProgram) {
     EXPECT_FALSE(opener.Open(bad)) << bad;
   }
   EXPECT_TRUE(logs.Contains("only http and https addresses are opened"));
+  // What is logged of a refused address is escaped and short.
+  logs.lines.clear();
+  EXPECT_FALSE(opener.Open("javascript:x\n[web] forged line\x1b[2J\xe2\x80\xae" + std::string(100000, 'a')));
+  ASSERT_EQ(logs.lines.size(), 1u);
+  const std::string& line = logs.lines[0];
+  EXPECT_LT(line.size(), 300u);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  EXPECT_EQ(line.find("\xe2\x80\xae"), std::string::npos);
+  EXPECT_NE(line.find("javascript:x\\n[web] forged line\\x1b[2J\\u202e"), std::string::npos) << line;
   ASSERT_TRUE(opener.Open("https://ok.example/"));
   EXPECT_EQ(WaitForRecords(1), std::string("argc=1\nhttps://ok.example/") + '\0');
 }

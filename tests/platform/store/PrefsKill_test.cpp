@@ -34,8 +34,9 @@ TEST(PrefsKill, CommittedValuesSurviveSigkill) {
   const auto started = Clock::now();
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("seed " + std::to_string(kSeed) + ", round " + std::to_string(round));
-    // Most rounds time the kill from the moment the store is open; every fourth
-    // from the spawn, so some kills land while the store is being opened.
+    // Most rounds time the kill from the writer's first saved value, so the kill
+    // lands mid-writing however slow the disk is under load; every fourth from
+    // the spawn, so some kills land while the store is being opened.
     const bool fromSpawn = round % 4 == 0;
     const auto delay = std::chrono::microseconds(delayUs(rng));
 
@@ -54,7 +55,8 @@ TEST(PrefsKill, CommittedValuesSurviveSigkill) {
       pollfd p{child.out, POLLIN, 0};
       poll(&p, 1, waitMs);
       open = test::DrainPipe(child.out, &out);
-      if (!clockRunning && out.find("ready\n") != std::string::npos) {
+      const size_t ready = out.find("ready\n");
+      if (!clockRunning && ready != std::string::npos && out.find('\n', ready + 6) != std::string::npos) {
         clockRunning = true;
         deadline = Clock::now() + delay;
       }
