@@ -5,6 +5,8 @@
 //   fill <path> <bytes>   cap the size of any file this process writes at <bytes>, then save
 //                         4 KB strings "big<n>" until a write fails, and report what happened.
 //   open <path> <bytes>   same cap, then only open the store; print "open <counter>" or "null <error>".
+//   check <path>          PRAGMA integrity_check on the file as it lies, then open it as the game does;
+//                         print "check <integrity> <counter> <label>" (tools/store_soak.sh reads it).
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreTestSupport.h"
@@ -92,12 +96,40 @@ int Fill(const std::string& path, long long cap) {
   return 0;
 }
 
+int Check(const std::string& path) {
+  std::string integrity = "missing";
+  sqlite3* db = nullptr;
+  if (access(path.c_str(), F_OK) == 0 && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    integrity = "unreadable";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  for (char& c : integrity)
+    if (c == ' ' || c == '\n') c = '_';
+  std::string err;
+  auto store = ts::PrefsStore::Open(path, &err);
+  if (!store) {
+    Say("check " + integrity + " null");
+    return 2;
+  }
+  // The label is saved just after its counter, so it may be one step behind.
+  const long long counter = store->GetInt("counter");
+  const std::string label = store->GetString("label");
+  const bool labelOk = label == ts::test::StoreLabel(counter) || (counter > 0 && label == ts::test::StoreLabel(counter - 1));
+  Say("check " + integrity + " " + std::to_string(counter) + " " + (labelOk ? "label-ok" : "label-bad"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "count") == 0) return Count(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "fill") == 0) return Fill(argv[2], std::atoll(argv[3]));
   if (argc == 4 && std::strcmp(argv[1], "open") == 0) return OpenStarved(argv[2], std::atoll(argv[3]));
-  std::fprintf(stderr, "usage: %s count <path> | fill <path> <bytes> | open <path> <bytes>\n", argv[0]);
+  if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
+  std::fprintf(stderr, "usage: %s count <path> | fill <path> <bytes> | open <path> <bytes> | check <path>\n", argv[0]);
   return 1;
 }
