@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/Http.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
@@ -114,6 +115,7 @@ int RunWindowed(const Options& opt) {
     window->Swap();
   }
   World::Get().Reset();
+  Http::Install(nullptr);
   StopAudio();
   return 0;
 }
