@@ -40,6 +40,7 @@ bool InitGame(const Options& opt, std::string& err) {
   Urls::feedUrl = opt.feedUrl;
   // Headless runs stay off the network (and deterministic) unless pointed at a feed.
   if (!opt.headless || !opt.feedUrl.empty()) Http::Install(MakeCurlHttpClient({opt.feedCa}));
+  Http::SetRealTimePacing(opt.headless && !opt.feedUrl.empty());
   SceneFile::Install();
   RegisterPhysicsSceneKeys();
   // Engine systems take part in every frame from the start.

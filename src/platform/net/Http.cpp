@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -24,9 +26,19 @@ class HttpSystem : public EngineSystem {
  public:
   int order() const override { return -10; }
   void PreUpdate() override {
+    if (pacing && client->InFlight() > 0) {
+      // A headless frame takes no time; against a real server it must take
+      // its 1/60 s, or a game-time wait would be over before any answer came.
+      const auto frame = std::chrono::microseconds(16667);
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last < frame) std::this_thread::sleep_for(frame - (now - last));
+    }
+    last = std::chrono::steady_clock::now();
     if (client) client->Deliver();
   }
   std::unique_ptr<HttpClient> client;
+  bool pacing = false;
+  std::chrono::steady_clock::time_point last;
 };
 
 HttpSystem& System() {
@@ -132,6 +144,8 @@ void Install(std::unique_ptr<HttpClient> client) {
 }
 
 HttpClient& Client() { return *System().client; }
+
+void SetRealTimePacing(bool on) { System().pacing = on; }
 
 }  // namespace Http
 

@@ -121,6 +121,10 @@ HttpHandle Get(const std::string& url, const HttpLimits& limits);
 /// Replaces the client (the offline one is installed at first use).
 void Install(std::unique_ptr<HttpClient> client);
 HttpClient& Client();
+/// Headless runs against a real server: while a request is in flight each
+/// frame lasts at least 1/60 s of wall time, so game-time waits mean what
+/// they would on a device.
+void SetRealTimePacing(bool on);
 }  // namespace Http
 
 }  // namespace ts
