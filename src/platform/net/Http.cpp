@@ -26,19 +26,31 @@ class HttpSystem : public EngineSystem {
  public:
   int order() const override { return -10; }
   void PreUpdate() override {
-    if (pacing && client->InFlight() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool busy = client->InFlight() > 0;
+    if (busy && started) {
+      // Work done since the last frame's pacing ended: what the frame cost.
+      const double ms = std::chrono::duration<double, std::milli>(now - workStart).count();
+      busyFrames.longest = std::max(busyFrames.longest, ms);
+      busyFrames.total += ms;
+      ++busyFrames.count;
+    }
+    if (pacing && busy) {
       // A headless frame takes no time; against a real server it must take
       // its 1/60 s, or a game-time wait would be over before any answer came.
       const auto frame = std::chrono::microseconds(16667);
-      const auto now = std::chrono::steady_clock::now();
       if (now - last < frame) std::this_thread::sleep_for(frame - (now - last));
     }
     last = std::chrono::steady_clock::now();
     if (client) client->Deliver();
+    workStart = std::chrono::steady_clock::now();
+    started = true;
   }
   std::unique_ptr<HttpClient> client;
   bool pacing = false;
-  std::chrono::steady_clock::time_point last;
+  bool started = false;
+  std::chrono::steady_clock::time_point last, workStart;
+  Http::FrameStats busyFrames;
 };
 
 HttpSystem& System() {
@@ -140,12 +152,21 @@ HttpHandle Get(const std::string& url, const HttpLimits& limits) {
 }
 
 void Install(std::unique_ptr<HttpClient> client) {
+  HttpSystem& sys = System();
+  if (sys.busyFrames.count > 0)
+    LogInfo("net", "frames with a request in flight: " + std::to_string(sys.busyFrames.count) + ", longest " +
+                       std::to_string(sys.busyFrames.longest) + " ms, mean " +
+                       std::to_string(sys.busyFrames.total / sys.busyFrames.count) + " ms");
+  sys.busyFrames = {};
+  sys.started = false;
   System().client = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
 }
 
 HttpClient& Client() { return *System().client; }
 
 void SetRealTimePacing(bool on) { System().pacing = on; }
+
+FrameStats BusyFrameStats() { return System().busyFrames; }
 
 }  // namespace Http
 

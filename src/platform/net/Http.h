@@ -125,6 +125,14 @@ HttpClient& Client();
 /// frame lasts at least 1/60 s of wall time, so game-time waits mean what
 /// they would on a device.
 void SetRealTimePacing(bool on);
+/// Wall-clock cost of the frames run while a request was in flight (pacing
+/// sleeps left out); logged when the client is replaced.
+struct FrameStats {
+  size_t count = 0;
+  double longest = 0;  ///< ms
+  double total = 0;    ///< ms
+};
+FrameStats BusyFrameStats();
 }  // namespace Http
 
 }  // namespace ts
