@@ -1,5 +1,5 @@
-// HTTP GET for the game's few downloads (the promotion feed and its
-// pictures). Requests run off the main thread; their results are handed
+// HTTP GET for small downloads from outside (a text document and the
+// pictures it names). Requests run off the main thread; their results are handed
 // back on the main thread once a frame, before Update, so a timed sequence
 // can simply wait for one:
 //
@@ -53,7 +53,7 @@ struct HttpLimits {
   int maxRedirects = 5;
   /// Decode a successful reply as a picture (PNG or JPEG) before handing it back.
   bool decodePicture = false;
-  /// A text document (the feed): 1 MiB.
+  /// A text document: 1 MiB.
   static HttpLimits Text() { return {}; }
   /// A picture: 8 MiB, decoded.
   static HttpLimits Picture() {

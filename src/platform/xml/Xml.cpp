@@ -68,7 +68,7 @@ bool XmlDocument::Parse(std::string_view text, const XmlLimits& limits) {
              std::to_string(limits.maxBytes) + "-byte limit";
     return false;
   }
-  // A feed never needs a DTD, and one is how entity bombs and external
+  // Downloaded data never needs a DTD, and one is how entity bombs and external
   // entities get in: refuse it before the parser sees it.
   if (size_t at = text.find("<!DOCTYPE"); at != std::string_view::npos) {
     error_ = "document type declaration refused at " + Where(text, at);

@@ -1,4 +1,4 @@
-// XML documents from outside the game (the promotion feed), read with
+// XML documents from outside the game (downloaded ones), read with
 // pugixml behind this header. Built for hostile input: a size cap checked
 // before parsing, document type declarations refused outright (so no entity
 // is ever expanded or fetched), and a depth limit checked without recursion.
@@ -50,7 +50,7 @@ class XmlDocument {
   const std::string& error() const { return error_; }
   bool empty() const;
   /// The element at a path of element names relative to the document
-  /// ("tarvol/g12"): at each step the first child element of that name.
+  /// ("root/entry"): at each step the first child element of that name.
   XmlElement SelectSingleNode(std::string_view path) const;
 
  private:

@@ -20,6 +20,7 @@ usage: feed_server.py TRACKSIDE SCRIPT WORKDIR
 import http.server
 import os
 import re
+import resource
 import shutil
 import socket
 import ssl
@@ -238,6 +239,8 @@ def main():
         lines.append((time.monotonic(), text.rstrip("\n")))
         print(text, end="")
     rc = proc.wait()
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024.0
+    print(f"feed_server: the game's peak memory was {peak:.0f} MiB")
     if server:
         server.shutdown()
 
