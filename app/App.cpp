@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Devices.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Http.h"
 #include "platform/services/Platform.h"
@@ -41,11 +42,7 @@ bool InitGame(const Options& opt, std::string& err) {
   // Headless runs stay off the network (and deterministic) unless pointed at a feed.
   if (!opt.headless || !opt.feedUrl.empty()) Http::Install(MakeCurlHttpClient({opt.feedCa}));
   Http::SetRealTimePacing(opt.headless && !opt.feedUrl.empty());
-  SceneFile::Install();
-  RegisterPhysicsSceneKeys();
-  // Engine systems take part in every frame from the start.
-  UiSystem::Get();
-  Tweens::Get();
+  BootEngine();
   return true;
 }
 
