@@ -78,15 +78,45 @@ XXE = (
 ).encode()
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    context = None
+
+    def get_request(self):
+        sock, addr = self.socket.accept()
+        with State.lock:
+            State.connects.append(time.monotonic())
+        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr
+
+
 class State:
     scenario = "good"
     base = ""
     answer_starts = []  # (time, path) of every answer begun
+    connects = []  # time of every connection accepted, before its handshake
     lock = threading.Lock()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        # The handshake runs here, after the connection was noted, so a refused
+        # certificate is timed from the moment the game reached the server.
+        try:
+            self.request.do_handshake()
+        except (ssl.SSLError, OSError):
+            self.request = None
+            return
+        super().setup()
+
+    def handle(self):
+        if self.request is not None:
+            super().handle()
+
+    def finish(self):
+        if self.request is not None:
+            super().finish()
 
     def log_message(self, fmt, *args):
         sys.stderr.write("[server] " + (fmt % args) + "\n")
@@ -221,11 +251,9 @@ def main():
         port = probe.getsockname()[1]
         probe.close()  # nothing listens here now
     else:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        server.daemon_threads = True
-        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        ctx.load_cert_chain(cert, key)
-        server.socket = ctx.wrap_socket(server.socket, server_side=True)
+        server = Server(("127.0.0.1", 0), Handler)
+        server.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.context.load_cert_chain(cert, key)
         port = server.server_address[1]
         threading.Thread(target=server.serve_forever, daemon=True).start()
     State.base = f"https://127.0.0.1:{port}"
@@ -255,9 +283,9 @@ def main():
             failed = True
             continue
         if "within" in header:
-            # Measured from the last answer begun before the line (from the start
-            # of the game when the handshake already failed).
-            started = max((a for a, _ in State.answer_starts if a <= hit[0]), default=launched)
+            # Measured from the last answer (or connection) begun before the line.
+            begun = [a for a, _ in State.answer_starts] + State.connects
+            started = max((a for a in begun if a <= hit[0]), default=launched)
             took = hit[0] - started
             print(f"feed_server: {want!r} printed {took:.3f} s after its answer started")
             if took > float(header["within"]):
