@@ -1,5 +1,7 @@
 #include "driving/LevelManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -34,7 +36,13 @@ TS_REFLECT(LevelManager) {
 }
 
 namespace {
-int WholeSeconds() { return static_cast<int>(Time::time); }
+// Game time can run far past what an int holds (a huge time scale): clamp, so
+// the countdown just reaches zero.
+int WholeSeconds() {
+  double t = Time::time;
+  if (!(t < 2147483647.0)) return 2147483647;
+  return t > -2147483648.0 ? static_cast<int>(t) : -2147483647 - 1;
+}
 }  // namespace
 
 void LevelManager::Start() {
@@ -56,7 +64,8 @@ void LevelManager::Update() {
     }
   } else {
     if (!gm.isGameOver) {
-      temp_time = LevelTime + start_time - WholeSeconds();
+      long long left = static_cast<long long>(LevelTime) + start_time - WholeSeconds();
+      temp_time = static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX));
       min = temp_time / 60;
       sec = temp_time % 60;
     }

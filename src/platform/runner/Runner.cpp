@@ -1,6 +1,7 @@
 #include "platform/runner/Runner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/scene/PathCodec.h"
 #include "platform/scene/SafeJson.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/StoredValue.h"
 #include "platform/widgets/Widgets.h"
 
 namespace ts {
@@ -52,6 +54,93 @@ json ParseValue(const std::string& text) {
   JsonError e;
   if (ParseOutsideJson(text, v, e)) return v;
   return text;
+}
+
+bool ParseValueChecked(const std::string& text, json& out, std::string& err) {
+  if (text == "on" || text == "off") {
+    out = text == "on";
+    return true;
+  }
+  JsonError e;
+  if (ParseOutsideJson(text, out, e)) return true;
+  // Malformed JSON is a plain text value; a value that is JSON but cannot be
+  // held is a mistake in the script.
+  if (e.what.rfind("malformed JSON", 0) != 0) {
+    err = e.what + " in \"" + Excerpt(text) + "\"";
+    return false;
+  }
+  out = text;
+  return true;
+}
+
+namespace {
+// Whole number from `lo` to `hi`, digits only ("1e3", "12abc", "" refused).
+bool ReadWhole(const std::string& tok, long long lo, long long hi, const char* what, long long& out,
+               std::string& err) {
+  long long v = 0;
+  if (!ParseStrictInteger(tok, &v) || v < lo || v > hi) {
+    err = std::string(what) + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+          ", found \"" + Excerpt(tok) + "\"";
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// Finite number from `lo` to `hi` ("nan", "inf", "1e300" refused).
+bool ReadBounded(const std::string& tok, double lo, double hi, const char* what, double& out, std::string& err) {
+  double v = 0;
+  if (!ParseStrictNumber(tok, &v) || v < lo || v > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, " from %g to %g", lo, hi);
+    err = std::string(what) + " needs a number" + range + ", found \"" + Excerpt(tok) + "\"";
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ReadFinite(const std::string& tok, const char* what, double& out, std::string& err) {
+  return ReadBounded(tok, -1e9, 1e9, what, out, err);
+}
+
+// Joins tokens [from, to) with spaces: a value may be written unquoted with spaces.
+std::string Joined(const std::vector<std::string>& tok, size_t from, size_t to) {
+  std::string v;
+  for (size_t i = from; i < to && i < tok.size(); ++i) v += (i > from ? " " : "") + tok[i];
+  return v;
+}
+}  // namespace
+
+bool CheckStepArguments(const std::vector<std::string>& tok, std::string& err) {
+  if (tok.empty()) return true;
+  const std::string& cmd = tok[0];
+  long long n = 0;
+  double d = 0;
+  json v;
+  if (cmd == "frames") return tok.size() != 2 || ReadWhole(tok[1], 0, kMaxScriptFrames, "frames", n, err);
+  if (cmd == "seconds") return tok.size() != 2 || ReadBounded(tok[1], 0, kMaxScriptSeconds, "seconds", d, err);
+  if (cmd == "slider") return tok.size() != 3 || ReadBounded(tok[2], 0, 1, "slider", d, err);
+  if (cmd == "touch") {
+    if (tok.size() != 5) return true;
+    return ReadWhole(tok[1], -1, 1000, "touch FINGER", n, err) && ReadFinite(tok[3], "touch X", d, err) &&
+           ReadFinite(tok[4], "touch Y", d, err);
+  }
+  if (cmd == "set") return tok.size() < 3 || ParseValueChecked(Joined(tok, 2, tok.size()), v, err);
+  if (cmd == "call") {
+    for (size_t i = 2; i < tok.size(); ++i)
+      if (!ParseValueChecked(tok[i], v, err)) return false;
+    return true;
+  }
+  if (cmd == "expect" || cmd == "until") {
+    size_t end = tok.size();
+    if (cmd == "until" && end == 6 && tok[4] == "within") {
+      if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", d, err)) return false;
+      end = 4;
+    }
+    return end < 4 || ParseValueChecked(Joined(tok, 3, end), v, err);
+  }
+  return true;
 }
 
 namespace {
@@ -398,13 +487,29 @@ bool Runner::Write(const std::string& path, const json& value, std::string& err)
   if (path == "time.scale") {
     float f = 0;
     if (!ReadFloat(value, f, err)) return false;
+    if (!(f >= 0 && f <= kMaxTimeScale)) {
+      err = "time.scale needs a number from 0 to " + FormatNumber(kMaxTimeScale) + ", found " + Format(value);
+      return false;
+    }
     Time::timeScale = f;
     return true;
   }
   if (path.rfind("prefs.", 0) == 0) {
     std::string key = path.substr(6);
-    if (value.is_number_integer()) Prefs::SetInt(key, value.get<int>());
-    else if (value.is_number()) Prefs::SetFloat(key, value.get<float>());
+    if (value.is_number_integer()) {
+      // The store keeps 32-bit integers: anything wider would come back as another number.
+      bool fits = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT32_MAX
+                                             : value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX;
+      if (!fits) {
+        err = "a preference integer is 32 bits; " + Format(value) + " is out of range";
+        return false;
+      }
+      Prefs::SetInt(key, static_cast<int>(value.get<long long>()));
+    } else if (value.is_number()) {
+      float f = 0;
+      if (!ReadFloat(value, f, err)) return false;
+      Prefs::SetFloat(key, f);
+    }
     else if (value.is_string()) Prefs::SetString(key, value.get<std::string>());
     else if (value.is_null()) Prefs::DeleteKey(key);
     else { err = "a preference is an integer, a number or a string"; return false; }
@@ -548,14 +653,15 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
   };
   if (cmd == "frames") {
     if (!need(2, "frames N")) return false;
-    long n = std::strtol(tok[1].c_str(), nullptr, 10);
-    if (n < 0) { err = "frames needs a count of 0 or more"; return false; }
-    for (long i = 0; i < n; ++i) Frame(kFrameSeconds);
+    long long n = 0;
+    if (!ReadWhole(tok[1], 0, kMaxScriptFrames, "frames", n, err)) return false;
+    for (long long i = 0; i < n; ++i) Frame(kFrameSeconds);
     return true;
   }
   if (cmd == "seconds") {
     if (!need(2, "seconds S")) return false;
-    double s = std::strtod(tok[1].c_str(), nullptr);
+    double s = 0;
+    if (!ReadBounded(tok[1], 0, kMaxScriptSeconds, "seconds", s, err)) return false;
     long n = std::lround(s * 60.0);
     for (long i = 0; i < n; ++i) Frame(kFrameSeconds);
     return true;
@@ -577,7 +683,9 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
       auto* s = o->GetComponent<Slider>();
       if (!s) { err = "\"" + o->Path() + "\" is not a slider"; return false; }
       if (!s->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
-      s->SetValue(std::strtof(tok[2].c_str(), nullptr));
+      double value = 0;
+      if (!ReadBounded(tok[2], 0, 1, "slider", value, err)) return false;
+      s->SetValue(static_cast<float>(value));
     } else {
       auto* t = o->GetComponent<Toggle>();
       if (!t) { err = "\"" + o->Path() + "\" is not a toggle"; return false; }
@@ -603,7 +711,12 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
   }
   if (cmd == "touch") {
     if (!need(5, "touch FINGER began|moved|stationary|ended X Y")) return false;
-    int f = std::atoi(tok[1].c_str());
+    long long finger = 0;
+    double x = 0, y = 0;
+    if (!ReadWhole(tok[1], -1, 1000, "touch FINGER", finger, err) || !ReadFinite(tok[3], "touch X", x, err) ||
+        !ReadFinite(tok[4], "touch Y", y, err))
+      return false;
+    int f = static_cast<int>(finger);
     TouchPhase ph;
     if (tok[2] == "began") ph = TouchPhase::Began;
     else if (tok[2] == "moved") ph = TouchPhase::Moved;
@@ -611,7 +724,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
     else if (tok[2] == "ended") ph = TouchPhase::Ended;
     else if (tok[2] == "canceled") ph = TouchPhase::Canceled;
     else { err = "unknown touch phase \"" + tok[2] + "\""; return false; }
-    Input::FeedTouch(f, ph, {std::strtof(tok[3].c_str(), nullptr), std::strtof(tok[4].c_str(), nullptr)});
+    Input::FeedTouch(f, ph, {static_cast<float>(x), static_cast<float>(y)});
     Frame(kFrameSeconds);
     return true;
   }
@@ -624,14 +737,18 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
   }
   if (cmd == "set") {
     if (tok.size() < 3) { err = "usage: set PATH VALUE"; return false; }
-    std::string v = tok[2];
-    for (size_t i = 3; i < tok.size(); ++i) v += " " + tok[i];
-    return Write(tok[1], ParseValue(v), err);
+    json value;
+    if (!ParseValueChecked(Joined(tok, 2, tok.size()), value, err)) return false;
+    return Write(tok[1], value, err);
   }
   if (cmd == "call") {
     if (tok.size() < 2) { err = "usage: call PATH [ARGS...]"; return false; }
     std::vector<json> args;
-    for (size_t i = 2; i < tok.size(); ++i) args.push_back(ParseValue(tok[i]));
+    for (size_t i = 2; i < tok.size(); ++i) {
+      json a;
+      if (!ParseValueChecked(tok[i], a, err)) return false;
+      args.push_back(std::move(a));
+    }
     return Call(tok[1], args, err);
   }
   if (cmd == "print") {
@@ -647,13 +764,12 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
     size_t n = tok.size();
     double within = 60;
     if (until && n == 6 && tok[4] == "within") {
-      within = std::strtod(tok[5].c_str(), nullptr);
+      if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", within, err)) return false;
       n = 4;
     }
     if (n < 4) { err = until ? "usage: until PATH OP VALUE [within S]" : "usage: expect PATH OP VALUE"; return false; }
-    std::string v = tok[3];
-    for (size_t i = 4; i < n; ++i) v += " " + tok[i];
-    json wanted = ParseValue(v);
+    json wanted;
+    if (!ParseValueChecked(Joined(tok, 3, n), wanted, err)) return false;
     long frames = 0, maxFrames = std::lround(within * 60);
     for (;;) {
       json actual;
@@ -718,7 +834,13 @@ int Runner::Run(const std::string& text, const std::string& fileName) {
     bool known = false;
     for (auto* s : kSteps) known = known || cmd == s;
     if (!known) {
-      err_ << file_ << ":" << n << ": error: unknown step \"" << cmd << "\"\n";
+      err_ << file_ << ":" << n << ": error: unknown step \"" << Excerpt(cmd) << "\"\n";
+      return 2;
+    }
+    // A "! " step is meant to be refused; it is left to fail when it runs.
+    std::string aerr;
+    if (tok[0] != "!" && !CheckStepArguments(tok, aerr)) {
+      err_ << file_ << ":" << n << ": error: " << aerr << "\n";
       return 2;
     }
     steps.push_back({n, tok});

@@ -59,5 +59,16 @@ class Runner {
 std::vector<std::string> TokenizeLine(const std::string& line, std::string& err);
 /// A step argument as a value: JSON when it parses, else the text itself.
 json ParseValue(const std::string& text);
+/// The same, strictly: a number that does not fit a double, a text over the
+/// length cap or nesting too deep is an error, not a text.
+bool ParseValueChecked(const std::string& text, json& out, std::string& err);
+/// Checks a step's arguments before anything runs: counts are whole numbers in
+/// range, times finite and not negative, values readable. False with the reason.
+bool CheckStepArguments(const std::vector<std::string>& tok, std::string& err);
+
+/// Caps on what one step may ask for.
+constexpr long kMaxScriptFrames = 1000000;  // about 4.6 hours of game time
+constexpr double kMaxScriptSeconds = kMaxScriptFrames / 60.0;
+constexpr double kMaxTimeScale = 100;
 
 }  // namespace ts
