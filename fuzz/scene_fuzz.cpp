@@ -6,14 +6,13 @@
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "platform/physics/Physics.h"
+#include "platform/boot/Boot.h"
 #include "platform/scene/SceneFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Refusals are expected by the thousand; the console would dominate the run.
   ts::SetLogSink([](ts::LogLevel, const char*, const std::string&) {});
-  ts::RegisterPhysicsSceneKeys();  // "along" placement on rails
-  ts::SceneFile::Install();
+  ts::BootEngine();  // scene loader, "along" placement on rails
   return 0;
 }
 

@@ -62,6 +62,17 @@ TEST_F(RefereeTest, RunningOutOfTimeFailsOnceAndLeavesTheLabel) {
   EXPECT_EQ(sm->GameOverSource->oneShotCount, 1);
 }
 
+// Game time beyond what an int holds (a huge time scale, a very long session)
+// runs the clock out instead of overflowing it.
+TEST_F(RefereeTest, GameTimeBeyondAnIntRunsTheClockOut) {
+  Boot();
+  Time::time = 1e38;
+  Frames(2);
+  EXPECT_LE(lm->temp_time, 0);
+  EXPECT_TRUE(gm->isGameOver);
+  EXPECT_EQ(TimeLabel(), "Time 00:00");
+}
+
 TEST_F(RefereeTest, AfterAResultTheClockFreezesAndCannotFailTheLevel) {
   Boot();
   lm->LevelTime = 10;

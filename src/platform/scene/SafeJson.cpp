@@ -1,5 +1,7 @@
 #include "platform/scene/SafeJson.h"
 
+#include "platform/engine/Log.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -57,9 +59,8 @@ bool Prescan(const std::string& t, size_t maxDepth, JsonError& err) {
 std::string Trimmed(const std::string& msg) {
   size_t p = msg.find("] ");
   std::string m = p == std::string::npos ? msg : msg.substr(p + 2);
-  // The library quotes the last token it read; that may be any length.
-  if (m.size() > 160) m = m.substr(0, 160) + "...";
-  return m;
+  // The library quotes the last token it read: any length, any bytes.
+  return Excerpt(m, 160);
 }
 }  // namespace
 

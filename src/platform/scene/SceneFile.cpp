@@ -327,8 +327,13 @@ class Builder {
   }
 
   bool Fail(const std::string& where, const std::string& what) {
-    error = file_ + ": " + where + ": " + what;
+    error = file_ + ": " + Shorter(where) + ": " + what;
     return false;
+  }
+  // A place deep in a tree is a long path: its start and its end say where.
+  static std::string Shorter(const std::string& where) {
+    if (where.size() <= 320) return where;
+    return where.substr(0, 100) + " ... " + where.substr(where.size() - 200);
   }
   bool FailAt(const std::string& fileWhere, const std::string& what) {
     error = fileWhere + ": " + what;
