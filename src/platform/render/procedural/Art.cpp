@@ -73,6 +73,7 @@ std::vector<Entry> MakeCatalogue() {
   add("garage_walls", kit::GarageWalls);
   add("turntable", kit::Turntable);
   add("marker_cube", kit::MarkerCube);
+  kit::AddPaperMeshes(add);
   return c;
 }
 

@@ -2,12 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <span>
 
 #include "platform/render/procedural/Art.h"
 #include "platform/render/procedural/MeshBuilder.h"
 
 namespace ts::art::kit {
+
+/// Registers a mesh builder by name (Art.cpp's catalogue).
+using AddMeshFn = std::function<void(std::string, std::function<void(render::MeshBuilder&)>)>;
+/// The paper-train board's meshes (PaperArt.cpp).
+void AddPaperMeshes(const AddMeshFn& add);
 
 using render::LoftRing;
 using render::MeshBuilder;
