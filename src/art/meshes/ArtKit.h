@@ -1,4 +1,4 @@
-// Shared parts and colours for the art catalogue. Internal to procedural/.
+// Shared parts and colours for the game's meshes. Internal to art/meshes/.
 #pragma once
 
 #include <cstdint>
@@ -6,15 +6,10 @@
 #include <string>
 #include <span>
 
-#include "platform/render/procedural/Art.h"
+#include "art/meshes/Meshes.h"
 #include "platform/render/procedural/MeshBuilder.h"
 
 namespace ts::art::kit {
-
-/// Registers a mesh builder by name (Art.cpp's catalogue).
-using AddMeshFn = std::function<void(std::string, std::function<void(render::MeshBuilder&)>)>;
-/// The paper-train board's meshes (PaperArt.cpp).
-void AddPaperMeshes(const AddMeshFn& add);
 
 using render::LoftRing;
 using render::MeshBuilder;
@@ -121,6 +116,5 @@ void SmokePuff(MeshBuilder& b);
 void GarageFloor(MeshBuilder& b);
 void GarageWalls(MeshBuilder& b);
 void Turntable(MeshBuilder& b);
-void MarkerCube(MeshBuilder& b);
 
 }  // namespace ts::art::kit

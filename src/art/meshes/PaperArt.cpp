@@ -5,7 +5,10 @@
 // crumpled-paper burst for a crash.
 #include <cmath>
 
-#include "platform/render/procedural/ArtKit.h"
+#include <functional>
+#include <string>
+
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 
@@ -120,9 +123,8 @@ void Blot(MeshBuilder& b) {
             [](int i) { return i % 2 ? Rgb(40, 50, 110) : Rgb(60, 72, 150); });
 }
 
-}  // namespace
-
-void AddPaperMeshes(const AddMeshFn& add) {
+void RegisterPaperMeshes() {
+  auto add = [](std::string name, std::function<void(MeshBuilder&)> fn) { Register(std::move(name), std::move(fn)); };
   add("paper_sheet", Sheet);
   add("paper_desk", Desk);
   add("paper_engine", PaperEngine);
@@ -136,5 +138,9 @@ void AddPaperMeshes(const AddMeshFn& add) {
   add("paper_pointer", Pointer);
   add("paper_blot", Blot);
 }
+
+[[maybe_unused]] const bool kPaperRegistered = (RegisterPaperMeshes(), true);
+
+}  // namespace
 
 }  // namespace ts::art::kit
