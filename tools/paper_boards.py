@@ -272,8 +272,11 @@ class Board:
         self.things.append(o)
 
     def signal(self, name, rail, at, yaw=0, stop=False):
-        self.along("PaperSignal", name, rail, at, yaw=yaw, sets={".:SignalManagerPaperTrain.SignalOff": stop,
-                                                              ".:MeshRenderer.mesh": "paper_signal_red" if stop else "paper_signal_green"})
+        # The signal object itself must be called "Signal" (the cars know it by that name);
+        # a holder named after its place gives each one a path of its own.
+        self.things.append({"name": name, "along": {"rail": rail, "at": at, "yaw": yaw}, "children": [
+            {"prefab": "PaperSignal", "set": {".:SignalManagerPaperTrain.SignalOff": stop,
+                                              ".:MeshRenderer.mesh": "paper_signal_red" if stop else "paper_signal_green"}}]})
 
     def spawn(self, name, rail, at, kind, period, yaw=0):
         key = {"Small": ("is_smallTrain", "small_train_time"), "Large": ("is_largeTrain", "large_train_time"),
@@ -351,7 +354,7 @@ def board1():
     straight_line(b, "North", (2, -40), 0, 76)
     b.spawn("SpawnEast", "East", 22, "Small", 30)
     b.spawn("SpawnNorth", "North", 18, "Small", 30)
-    b.signal("Signal", "North", 33, yaw=0)
+    b.signal("SignalNorth", "North", 33, yaw=0)
     b.finish("East", 58)
     b.finish("North", 48.5)
     b.tunnel("East", 25)
@@ -377,7 +380,81 @@ def board1():
     return b
 
 
-BOARDS = [board1]
+def hline(b, name, z, east=True, kind="Small", period=30, spawn=True):
+    """A line across the sheet at height z, trains running east (or west)."""
+    b.rail(name, [{"straight": 84}], pos=(-42, z) if east else (42, z), heading=90 if east else 270)
+    if spawn:
+        b.spawn("Spawn" + name, name, 22, kind, period)
+    b.finish(name, 58)
+    b.tunnel(name, 25)
+    b.tunnel(name, 59, yaw=180)
+
+
+def vline(b, name, x, north=True, kind="Small", period=30, spawn=True):
+    """A line up (or down) the sheet at x."""
+    if north:
+        b.rail(name, [{"straight": 76}], pos=(x, -40), heading=0)
+        if spawn:
+            b.spawn("Spawn" + name, name, 18, kind, period)
+        b.finish(name, 48.5)
+        b.tunnel(name, 28)
+        b.tunnel(name, 50.5, yaw=180)
+    else:
+        b.rail(name, [{"straight": 76}], pos=(x, 36), heading=180)
+        if spawn:
+            b.spawn("Spawn" + name, name, 21, kind, period)
+        b.finish(name, 47)
+        b.tunnel(name, 25.5)
+        b.tunnel(name, 48, yaw=180)
+
+
+def split_line(b, name, z, node_x, kind="Small", period=30, up=True, blot=True):
+    """A line from the west that splits at node_x: straight on into a siding that ends in an
+    ink blot, or (switched) an S-curve to a line `+-4.7` units over that runs to the finish."""
+    turn = -45 if up else 45
+    b.rail(name, [{"straight": node_x + 42}], pos=(-42, z), heading=90, points={"sw": node_x + 42})
+    b.rail(name + "Straight", [{"straight": 4}], start_at=name + ".sw", points={"end": 4})
+    b.rail(name + "Siding", [{"straight": 9}], start_at=name + "Straight.end")
+    b.rail(name + "Turn", [{"arc": 8, "angle": turn}], start_at=name + ".sw", points={"end": 6.2832})
+    b.rail(name + "Out", [{"arc": 8, "angle": -turn}, {"straight": 70}], start_at=name + "Turn.end")
+    b.switch("Switch" + name, name + "Straight", name + "Turn", name, node_x + 42, 2.2 if up else -2.2)
+    if blot:
+        b.blot(name + "Siding", 6.5)
+    b.spawn("Spawn" + name, name, 22, kind, period)
+    b.tunnel(name, 25)
+    out_x = node_x + 2 * 8 * 0.70711  # where the S-curve ends
+    b.finish(name + "Out", 6.2832 + 16 - out_x)
+    b.tunnel(name + "Out", 6.2832 + 17 - out_x, yaw=180)
+
+
+def board2():
+    b = Board(2, 3, 0)
+    hline(b, "East", -2, kind="Small", period=11)
+    vline(b, "North", 2, kind="Large", period=40)
+    b.signal("SignalNorth", "North", 33)
+    return b
+
+
+def board3():
+    b = Board(3, 2, 0)
+    split_line(b, "Main", -3, -4, kind="Small", period=12)
+    b.tutorial([
+        card("Help3", [0.5, 1], [0, -170], [700, 110], "Tap a switch to change the track:\nred goes straight, green turns."),
+        arrow("HelpArrow", [0.5, 0.5], [-60, 60], 180),
+    ], {"Help3": "/Tutorial/Help3", "HelpArrow": "/Tutorial/HelpArrow"})
+    return b
+
+
+def board4():
+    b = Board(4, 4, 0)
+    hline(b, "East", -2, kind="Small", period=8)
+    vline(b, "North", 2, kind="Small", period=12)
+    b.signal("SignalNorth", "North", 33)
+    b.signal("SignalEast", "East", 37)
+    return b
+
+
+BOARDS = [board1, board2, board3, board4]
 
 
 def main():

@@ -10,6 +10,10 @@ namespace {
 // The engine's never-sleep value for the screen time-out.
 constexpr int kNeverSleep = 0;
 
+std::string Where(Vec3 p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+}
+
 bool IsSignal(const Collider& other) { return other.gameObject().name == "Signal"; }
 }  // namespace
 
@@ -79,7 +83,10 @@ void AddForce::OnTriggerEnter(Collider& other) {
     // The first step inside counts as a step of the stay: the train stands at once.
     OnTriggerStay(other);
   }
-  if (other.gameObject().tag == "TrainBody" && isEngine) CheckTraincrash(other.gameObject().position());
+  if (other.gameObject().tag == "TrainBody" && isEngine) {
+    LogInfo("minigame", gameObject().Path() + " at " + Where(gameObject().position()) + " ran into " + other.gameObject().Path() + " at " + Where(other.gameObject().position()));
+    CheckTraincrash(other.gameObject().position());
+  }
   if (other.gameObject().name == "Finish" && isLastBogi) {
     if (!Prefs::HasKey("Total_Train_Passed")) Prefs::SetInt("Total_Train_Passed", 1);
     const int passed = Prefs::GetInt("Total_Train_Passed") + 1;
