@@ -204,7 +204,7 @@ def car(name, z, engine, last, colour, followers=()):
 
 def train_prefab(kind):
     n = TRAIN_CARS[kind]
-    names = ["TrainEngine"] + ["TrainEngine (%d)" % i for i in range(1, n)]
+    names = ["TrainEngine"] + ["TrainEngine%d" % i for i in range(1, n)]
     cars = [car(names[0], 0, True, False, TRAIN_COLOURS[kind], names[1:])]
     for i in range(1, n):
         cars.append(car(names[i], -CAR_GAP * i, False, i == n - 1, TRAIN_COLOURS[kind]))
@@ -238,6 +238,34 @@ def small_prefabs():
         "Explosion": {"comment": "Shown for a moment where trains crash (loaded by name when a car starts).",
                       "object": {"name": "Explosion", "components": [{"type": "MeshRenderer", "mesh": "paper_burst"}]}},
     }
+
+
+def level_page_prefab():
+    buttons = []
+    for i in range(10):
+        col, row = i % 5, i // 5
+        x, y = -360 + col * 180, 40 - row * 170
+        buttons.append({"name": "Level%d" % (i + 1), "position": [x, y, 0], "components": [
+            image([0.5, 0.5], [150, 150], sprite="level_open"),
+            {"type": "Button", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [150, 150],
+             "onClick": [{"target": ".:MiniGameLevelManager", "method": "LoadMiniGame", "arg": i + 1}]}],
+            "children": [{"name": "Number", "components": [text([0.5, 0.5], [130, 90], str(i + 1), 60, "#ffffff")]}]})
+    return {"comment": "The garage's puzzle page: ten board buttons (the open ones show their number and take taps) and the play-next button.",
+            "object": {"name": "LevelPage", "active": False, "components": [
+                {"type": "Image", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0], "size": [0, -150],
+                 "color": [0.98, 0.96, 0.9, 0.97]},
+                {"type": "MiniGameLevelManager", "_sprites": ["level_open", "level_locked"],
+                 "LevelButton": ["Grid/Level%d" % (i + 1) for i in range(10)]},
+                {"type": "MiniGameLoader"}],
+                "children": [
+                    {"name": "Heading", "position": [0, 230, 0],
+                     "components": [text([0.5, 0.5], [800, 80], "PAPER TRAINS", 56, "#23324d", shadow=False)]},
+                    {"name": "Body", "position": [0, 170, 0],
+                     "components": [text([0.5, 0.5], [900, 50], "Tap signals and switches so every train gets home.", 30, "#52607a", shadow=False)]},
+                    {"name": "Grid", "position": [0, 0, 0], "children": buttons},
+                    button("PlayNext", (0, -250), [420, 100], ".:MiniGameLoader", label="PLAY NEXT", icon="play",
+                           method="PlayMiniGame", colour="#2faa5a"),
+                ]}}
 
 
 # --- boards --------------------------------------------------------------------------------
@@ -380,47 +408,51 @@ def board1():
     return b
 
 
-def hline(b, name, z, east=True, kind="Small", period=30, spawn=True):
+def hline(b, name, z, east=True, kind="Small", period=30, spawn=True, spawn_at=22):
     """A line across the sheet at height z, trains running east (or west)."""
     b.rail(name, [{"straight": 84}], pos=(-42, z) if east else (42, z), heading=90 if east else 270)
     if spawn:
-        b.spawn("Spawn" + name, name, 22, kind, period)
+        b.spawn("Spawn" + name, name, spawn_at, kind, period)
     b.finish(name, 58)
     b.tunnel(name, 25)
     b.tunnel(name, 59, yaw=180)
 
 
-def vline(b, name, x, north=True, kind="Small", period=30, spawn=True):
+def vline(b, name, x, north=True, kind="Small", period=30, spawn=True, spawn_at=None):
     """A line up (or down) the sheet at x."""
     if north:
         b.rail(name, [{"straight": 76}], pos=(x, -40), heading=0)
         if spawn:
-            b.spawn("Spawn" + name, name, 18, kind, period)
+            b.spawn("Spawn" + name, name, spawn_at or 18, kind, period)
         b.finish(name, 48.5)
         b.tunnel(name, 28)
         b.tunnel(name, 50.5, yaw=180)
     else:
         b.rail(name, [{"straight": 76}], pos=(x, 36), heading=180)
         if spawn:
-            b.spawn("Spawn" + name, name, 21, kind, period)
+            b.spawn("Spawn" + name, name, spawn_at or 21, kind, period)
         b.finish(name, 47)
         b.tunnel(name, 25.5)
         b.tunnel(name, 48, yaw=180)
 
 
-def split_line(b, name, z, node_x, kind="Small", period=30, up=True, blot=True):
+def split_line(b, name, z, node_x, kind="Small", period=30, up=True, blot=True, spawn=True, spawn_at=22):
     """A line from the west that splits at node_x: straight on into a siding that ends in an
     ink blot, or (switched) an S-curve to a line `+-4.7` units over that runs to the finish."""
     turn = -45 if up else 45
     b.rail(name, [{"straight": node_x + 42}], pos=(-42, z), heading=90, points={"sw": node_x + 42})
     b.rail(name + "Straight", [{"straight": 4}], start_at=name + ".sw", points={"end": 4})
-    b.rail(name + "Siding", [{"straight": 9}], start_at=name + "Straight.end")
+    b.rail(name + "Siding", [{"straight": 9 if blot else 60}], start_at=name + "Straight.end")
     b.rail(name + "Turn", [{"arc": 8, "angle": turn}], start_at=name + ".sw", points={"end": 6.2832})
     b.rail(name + "Out", [{"arc": 8, "angle": -turn}, {"straight": 70}], start_at=name + "Turn.end")
     b.switch("Switch" + name, name + "Straight", name + "Turn", name, node_x + 42, 2.2 if up else -2.2)
     if blot:
         b.blot(name + "Siding", 6.5)
-    b.spawn("Spawn" + name, name, 22, kind, period)
+    else:
+        b.finish(name + "Siding", 16 - (node_x + 4))
+        b.tunnel(name + "Siding", 17 - (node_x + 4), yaw=180)
+    if spawn:
+        b.spawn("Spawn" + name, name, spawn_at, kind, period)
     b.tunnel(name, 25)
     out_x = node_x + 2 * 8 * 0.70711  # where the S-curve ends
     b.finish(name + "Out", 6.2832 + 16 - out_x)
@@ -454,12 +486,77 @@ def board4():
     return b
 
 
-BOARDS = [board1, board2, board3, board4]
+def board5():
+    b = Board(5, 5, 0)
+    split_line(b, "Main", -4, -8, kind="Small", period=9)
+    vline(b, "North", 6, kind="Large", period=14)
+    b.signal("SignalNorth", "North", 33)
+    b.signal("SignalMain", "Main", 30)
+    return b
+
+
+def board6():
+    b = Board(6, 6, 0)
+    hline(b, "East", -5, kind="Small", period=7)
+    hline(b, "West", 3, east=False, kind="Large", period=10)
+    vline(b, "North", 0, kind="Small", period=30)
+    b.signal("SignalNorth", "North", 28.5)
+    b.signal("SignalMiddle", "North", 38.5)
+    b.signal("SignalWest", "West", 33)
+    return b
+
+
+def board7():
+    b = Board(7, 7, 0)
+    split_line(b, "Main", -3, -6, kind="Large", period=10, blot=False, spawn_at=12)
+    vline(b, "North", 8, kind="VeryLong", period=14, spawn_at=8)
+    b.signal("SignalNorth", "North", 29)
+    b.signal("SignalMain", "Main", 30)
+    return b
+
+
+def board8():
+    b = Board(8, 8, 0)
+    split_line(b, "Upper", 3, -10, kind="Small", period=8, up=False, blot=True, spawn_at=14)
+    split_line(b, "Lower", -8, -2, kind="Large", period=12, up=True, blot=False, spawn_at=12)
+    vline(b, "North", 10, kind="Small", period=10, spawn_at=10)
+    b.signal("SignalNorth", "North", 26)
+    b.signal("SignalLower", "Lower", 30)
+    return b
+
+
+def board9():
+    b = Board(9, 10, 0)
+    split_line(b, "Upper", 4, -9, kind="Large", period=10, up=False, blot=False, spawn_at=12)
+    split_line(b, "Lower", -7, -12, kind="Small", period=8, up=True, blot=True, spawn_at=14)
+    vline(b, "North", 9, kind="Small", period=9, spawn_at=10)
+    vline(b, "South", -2, north=False, kind="VeryLong", period=20, spawn_at=6)
+    b.signal("SignalNorth", "North", 26)
+    b.signal("SignalSouth", "South", 28)
+    b.signal("SignalUpper", "Upper", 27)
+    return b
+
+
+def board10():
+    b = Board(10, 12, 0)
+    split_line(b, "Upper", 5, -12, kind="Small", period=8, up=False, blot=False, spawn_at=14)
+    split_line(b, "Lower", -7, -6, kind="Large", period=12, up=True, blot=True, spawn_at=12)
+    vline(b, "North", 11, kind="VeryLong", period=20, spawn_at=6)
+    vline(b, "South", 1, north=False, kind="Small", period=9, spawn_at=13)
+    b.signal("SignalNorth", "North", 26)
+    b.signal("SignalSouth", "South", 29)
+    b.signal("SignalUpper", "Upper", 25)
+    b.signal("SignalLower", "Lower", 27)
+    return b
+
+
+BOARDS = [board1, board2, board3, board4, board5, board6, board7, board8, board9, board10]
 
 
 def main():
     dump(os.path.join(PREFABS, "PaperTrainHud.json"), hud_prefab())
     dump(os.path.join(PREFABS, "PaperBoard.json"), board_prefab())
+    dump(os.path.join(PREFABS, "MiniGameLevelPage.json"), level_page_prefab())
     for kind in TRAIN_CARS:
         dump(os.path.join(PREFABS, "PaperTrain%s.json" % kind), train_prefab(kind))
     for name, data in small_prefabs().items():

@@ -31,7 +31,10 @@ void MiniGameLevelManager::CheckForLevelUnlocked() {
     Image& image = *Ref<Image>(button.GetComponent<Image>());
     image.sprite = _sprites[unlocked ? 0 : 1];
     image.raycastTarget = unlocked;
-    if (auto* b = button.GetComponent<Button>()) b->raycastTarget = unlocked;
+    if (auto* b = button.GetComponent<Button>()) {
+      b->raycastTarget = unlocked;
+      b->interactable = unlocked;
+    }
     if (GameObject* label = button.GetChild(0)) label->SetActive(unlocked);
   }
 }

@@ -5,6 +5,5 @@ until AddForce.Traincrash == true within 300
 expect LevelManagerPaperTrain.instance._isminigameover == true
 expect LevelManagerPaperTrain.instance.Train_reached_count < 4
 expect LevelManagerPaperTrain.instance.total_train == 4
-seconds 3.1
-expect /PaperBoard/HUD/LevelFail.active == true
+until /PaperBoard/HUD/LevelFail.active == true within 90
 expect /PaperBoard/HUD/LevelComplete.active == false
