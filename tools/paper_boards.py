@@ -520,20 +520,20 @@ def board8():
     split_line(b, "Upper", 3, -10, kind="Small", period=8, up=False, blot=True, spawn_at=14)
     split_line(b, "Lower", -8, -2, kind="Large", period=12, up=True, blot=False, spawn_at=12)
     vline(b, "North", 10, kind="Small", period=10, spawn_at=10)
-    b.signal("SignalNorth", "North", 26)
+    b.signal("SignalNorth", "North", 28.5)
     b.signal("SignalLower", "Lower", 30)
     return b
 
 
 def board9():
     b = Board(9, 10, 0)
-    split_line(b, "Upper", 4, -9, kind="Large", period=10, up=False, blot=False, spawn_at=12)
+    split_line(b, "Upper", 4, -9, kind="Large", period=12, up=False, blot=False, spawn_at=6)
     split_line(b, "Lower", -7, -12, kind="Small", period=8, up=True, blot=True, spawn_at=14)
     vline(b, "North", 9, kind="Small", period=9, spawn_at=10)
     vline(b, "South", -2, north=False, kind="VeryLong", period=20, spawn_at=6)
-    b.signal("SignalNorth", "North", 26)
+    b.signal("SignalNorth", "North", 28.5)
     b.signal("SignalSouth", "South", 28)
-    b.signal("SignalUpper", "Upper", 27)
+    b.signal("SignalUpper", "Upper", 28)
     return b
 
 
@@ -543,9 +543,9 @@ def board10():
     split_line(b, "Lower", -7, -6, kind="Large", period=12, up=True, blot=True, spawn_at=12)
     vline(b, "North", 11, kind="VeryLong", period=20, spawn_at=6)
     vline(b, "South", 1, north=False, kind="Small", period=9, spawn_at=13)
-    b.signal("SignalNorth", "North", 26)
+    b.signal("SignalNorth", "North", 28.5)
     b.signal("SignalSouth", "South", 29)
-    b.signal("SignalUpper", "Upper", 25)
+    b.signal("SignalUpper", "Upper", 28)
     b.signal("SignalLower", "Lower", 27)
     return b
 

@@ -103,7 +103,10 @@ void AddForce::OnTriggerEnter(Collider& other) {
 }
 
 void AddForce::OnCollisionEnter(const Collision& c) {
-  if (c.gameObject && c.gameObject->tag == "Obstacle") CheckTraincrash(c.gameObject->position());
+  if (c.gameObject && c.gameObject->tag == "Obstacle") {
+    LogInfo("minigame", gameObject().Path() + " at " + Where(gameObject().position()) + " ran into " + c.gameObject->Path());
+    CheckTraincrash(c.gameObject->position());
+  }
 }
 
 void AddForce::CheckTraincrash(Vec3 blastPos) {
