@@ -244,7 +244,7 @@ def level_page_prefab():
     buttons = []
     for i in range(10):
         col, row = i % 5, i // 5
-        x, y = -360 + col * 180, 40 - row * 170
+        x, y = -360 + col * 180, 75 - row * 165
         buttons.append({"name": "Level%d" % (i + 1), "position": [x, y, 0], "components": [
             image([0.5, 0.5], [150, 150], sprite="level_open"),
             {"type": "Button", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [150, 150],
@@ -258,12 +258,12 @@ def level_page_prefab():
                  "LevelButton": ["Grid/Level%d" % (i + 1) for i in range(10)]},
                 {"type": "MiniGameLoader"}],
                 "children": [
-                    {"name": "Heading", "position": [0, 230, 0],
+                    {"name": "Heading", "position": [0, 240, 0],
                      "components": [text([0.5, 0.5], [800, 80], "PAPER TRAINS", 56, "#23324d", shadow=False)]},
-                    {"name": "Body", "position": [0, 170, 0],
+                    {"name": "Body", "position": [0, 185, 0],
                      "components": [text([0.5, 0.5], [900, 50], "Tap signals and switches so every train gets home.", 30, "#52607a", shadow=False)]},
                     {"name": "Grid", "position": [0, 0, 0], "children": buttons},
-                    button("PlayNext", (0, -250), [420, 100], ".:MiniGameLoader", label="PLAY NEXT", icon="play",
+                    button("PlayNext", (0, -200), [420, 96], ".:MiniGameLoader", label="PLAY NEXT", icon="play",
                            method="PlayMiniGame", colour="#2faa5a"),
                 ]}}
 
@@ -353,11 +353,13 @@ class Board:
                    {"name": "Tracks", "children": self.rails},
                    {"name": "Board", "children": self.things}] + self.extra
         dump(os.path.join(SCENES, "Level%d_PaperTrain.json" % self.n),
-             {"comment": "Paper-train board %d: %d trains; three stars under %g s." % (self.n, self.trains, self.level_time),
+             {"comment": "Paper-train board %d: %d trains; three stars under %g s." % (self.n, self.trains, LEVEL_TIMES[self.n]),
               "objects": objects})
 
 
-LEVEL_TIMES = {}
+# Three-star time of each board: its solving script's time plus a little, so
+# three stars take good play (or the boost).
+LEVEL_TIMES = {1: 25, 2: 32, 3: 34, 4: 36, 5: 40, 6: 35, 7: 69, 8: 49, 9: 55, 10: 57}
 
 
 def card(name, anchor, pos, size, value, active=True):
@@ -530,23 +532,22 @@ def board9():
     split_line(b, "Upper", 4, -9, kind="Large", period=12, up=False, blot=False, spawn_at=6)
     split_line(b, "Lower", -7, -12, kind="Small", period=8, up=True, blot=True, spawn_at=14)
     vline(b, "North", 9, kind="Small", period=9, spawn_at=10)
-    vline(b, "South", -2, north=False, kind="VeryLong", period=20, spawn_at=6)
     b.signal("SignalNorth", "North", 28.5)
-    b.signal("SignalSouth", "South", 28)
+    b.signal("SignalLower", "Lower", 27)
     b.signal("SignalUpper", "Upper", 28)
     return b
 
 
 def board10():
     b = Board(10, 12, 0)
-    split_line(b, "Upper", 5, -12, kind="Small", period=8, up=False, blot=False, spawn_at=14)
-    split_line(b, "Lower", -7, -6, kind="Large", period=12, up=True, blot=True, spawn_at=12)
-    vline(b, "North", 11, kind="VeryLong", period=20, spawn_at=6)
-    vline(b, "South", 1, north=False, kind="Small", period=9, spawn_at=13)
+    split_line(b, "Upper", 4, -9, kind="Large", period=12, up=False, blot=False, spawn_at=6)
+    split_line(b, "Lower", -7, -12, kind="Small", period=8, up=True, blot=True, spawn_at=14)
+    vline(b, "North", 9, kind="Small", period=9, spawn_at=10)
+    hline(b, "West", 7.5, east=False, kind="VeryLong", period=30, spawn_at=22)
     b.signal("SignalNorth", "North", 28.5)
-    b.signal("SignalSouth", "South", 29)
-    b.signal("SignalUpper", "Upper", 28)
     b.signal("SignalLower", "Lower", 27)
+    b.signal("SignalUpper", "Upper", 28)
+    b.signal("SignalWest", "West", 30)
     return b
 
 

@@ -78,8 +78,8 @@ void SwitchToken(MeshBuilder& b) {
   // White so the switch's colour (red straight, green turning) paints it.
   b.AddCylinder({0, 0.05f, 0}, Vec3::Up(), 1.0f, 0.1f, 24, Rgb(60, 60, 66));
   b.AddCylinder({0, 0.14f, 0}, Vec3::Up(), 0.85f, 0.12f, 24, kFold);
-  const Vec2 arrow[] = {{0.0f, 0.55f}, {0.45f, 0.05f}, {0.18f, 0.05f}, {0.18f, -0.5f},
-                        {-0.18f, -0.5f}, {-0.18f, 0.05f}, {-0.45f, 0.05f}};
+  const Vec2 arrow[] = {{0.0f, 0.55f}, {-0.45f, 0.05f}, {-0.18f, 0.05f}, {-0.18f, -0.5f},
+                        {0.18f, -0.5f}, {0.18f, 0.05f}, {0.45f, 0.05f}};
   // Flat arrow lying on the token, pointing along +z.
   b.AddPrism(arrow, 0.0f, 0.04f, Rgb(40, 40, 44), Mat4::TRS({0, 0.24f, 0}, Quat::Euler(90, 0, 0), {1, 1, 1}));
 }
