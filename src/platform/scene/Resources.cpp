@@ -13,9 +13,11 @@ struct Entry {
   std::unique_ptr<GameObject> staging;  // holds the template (and any templates it names)
   GameObject* tmpl = nullptr;
 };
+// Kept for the whole process and never torn down: templates hold handles,
+// and the handle table may be gone by the time statics are destroyed.
 std::map<std::string, Entry>& Cache() {
-  static std::map<std::string, Entry> c;
-  return c;
+  static auto* c = new std::map<std::string, Entry>();
+  return *c;
 }
 }  // namespace
 
