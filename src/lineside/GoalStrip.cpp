@@ -1,4 +1,4 @@
-#include "ui/GoalStrip.h"
+#include "lineside/GoalStrip.h"
 
 #include <cmath>
 #include <cstdio>
