@@ -1,4 +1,4 @@
-#include "platform/render/procedural/Art.h"
+#include "art/meshes/Meshes.h"
 
 #include <gtest/gtest.h>
 

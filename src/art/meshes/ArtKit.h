@@ -1,10 +1,10 @@
-// Shared parts and colours for the art catalogue. Internal to procedural/.
+// Shared parts and colours for the game's meshes. Internal to art/meshes/.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "platform/render/procedural/Art.h"
+#include "art/meshes/Meshes.h"
 #include "platform/render/procedural/MeshBuilder.h"
 
 namespace ts::art::kit {
@@ -114,6 +114,5 @@ void SmokePuff(MeshBuilder& b);
 void GarageFloor(MeshBuilder& b);
 void GarageWalls(MeshBuilder& b);
 void Turntable(MeshBuilder& b);
-void MarkerCube(MeshBuilder& b);
 
 }  // namespace ts::art::kit
