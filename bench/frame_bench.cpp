@@ -6,9 +6,10 @@
 // textured quad; each view is also reported as a ratio to that quad, which is
 // what stays comparable when the shared machine's speed drifts.
 //
-// The level is TS_FRAME_LEVEL (default Level1). Run it once as it is and once
-// with LP_NUM_THREADS=2 for a two-core phone's budget on llvmpipe. Needs a
-// display (Xvfb is fine); without one every case is skipped with the reason.
+// The level is TS_FRAME_LEVEL (default Level2, the heaviest: the most draws
+// and triangles). Run it once as it is and once with LP_NUM_THREADS=2 for a
+// two-core phone's budget on llvmpipe. Needs a display (Xvfb is fine);
+// without one every case is skipped with the reason.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,7 +62,7 @@ double ResidentMiB() {
 
 std::string LevelName() {
   const char* l = std::getenv("TS_FRAME_LEVEL");
-  return l && *l ? l : "Level1";
+  return l && *l ? l : "Level2";
 }
 
 struct Percentiles {
