@@ -102,6 +102,10 @@ void StationBuilding(MeshBuilder& b);
 void StationSign(MeshBuilder& b);
 void StopSign(MeshBuilder& b);
 void GoSign(MeshBuilder& b);
+/// Round speed-limit board showing `limit` in figures.
+void SpeedBoard(int limit, MeshBuilder& b);
+/// Board with an arrow pointing the way the branch leaves a junction.
+void JunctionBoard(bool left, MeshBuilder& b);
 
 void Car(int index, MeshBuilder& b);
 void Cow(MeshBuilder& b);

@@ -39,6 +39,9 @@ void RegisterMeshes() {
   add("station_sign", kit::StationSign);
   add("stop_sign", kit::StopSign);
   add("go_sign", kit::GoSign);
+  add("speed_board_150", [](MeshBuilder& b) { kit::SpeedBoard(150, b); });
+  add("junction_board_left", [](MeshBuilder& b) { kit::JunctionBoard(true, b); });
+  add("junction_board_right", [](MeshBuilder& b) { kit::JunctionBoard(false, b); });
   add("buffer_stop", kit::BufferStop);
   add("barrier_gate", kit::BarrierGate);
   add("barrier_arm", kit::BarrierArm);
