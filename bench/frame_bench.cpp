@@ -27,15 +27,14 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/runner/Runner.h"
-#include "platform/scene/SceneFile.h"
 #include "platform/store/Prefs.h"
-#include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
 
 namespace ts {
@@ -103,10 +102,7 @@ struct Game {
     picture = renderer->CreateTexture(256, 256, px.data());
     World::Get().Reset();
     Prefs::Install(PrefsStore::OpenInMemory());
-    SceneFile::Install();
-    RegisterPhysicsSceneKeys();
-    UiSystem::Get();
-    Tweens::Get();
+    BootEngine();
     GameEnums::ResetGlobals();
     Screen::width = w;
     Screen::height = h;

@@ -22,8 +22,6 @@ class Runner {
   static inline std::function<void()> afterFrame;
   /// Saves a PNG of the current view; set when a renderer is available.
   static inline std::function<bool(const std::string& file, std::string& err)> screenshot;
-  /// Where on the screen a finger taps a scene object; set by the camera bridge.
-  static inline std::function<bool(GameObject& obj, Vec2& at, std::string& err)> tapAt;
 
   Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
   /// Runs a script; returns the process exit code (0 all good, 1 failed
