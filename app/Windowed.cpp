@@ -8,10 +8,10 @@
 #include "app/App.h"
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Loop.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
-#include "platform/runner/Runner.h"
 #include "platform/store/Prefs.h"
 #include "ui/KeyboardControls.h"
 
@@ -46,7 +46,7 @@ int RunWindowed(const Options& opt) {
     std::cerr << "trackside: " << err << "\n";
     return 2;
   }
-  KeyboardControls controls;
+  KeyboardControls& controls = KeyboardControls::Get();
   std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   int shots = 0;
   std::string pendingShot;
@@ -83,11 +83,9 @@ int RunWindowed(const Options& opt) {
             pendingShot = dataDir + "/screenshot-" + std::to_string(++shots) + ".png";
           }
           Input::FeedKey(ev.key, true);
-          controls.Key(ev.key, true);
           break;
         case T::KeyUp:
           Input::FeedKey(ev.key, false);
-          controls.Key(ev.key, false);
           break;
         case T::FocusLost: controls.FocusLost(); break;
         case T::FocusGained: controls.FocusGained(); break;
@@ -105,8 +103,7 @@ int RunWindowed(const Options& opt) {
     float dt = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
-    controls.Frame(dt);
-    Runner::Frame(dt);
+    RunFrame(dt);
     if (minimized) {
       SDL_Delay(50);
       continue;

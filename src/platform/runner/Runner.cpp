@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/engine/Loop.h"
 #include "platform/picking/Picking.h"
 #include "platform/scene/PathCodec.h"
 #include "platform/store/Prefs.h"
@@ -12,11 +13,7 @@
 
 namespace ts {
 
-void Runner::Frame(float realDt) {
-  Input::BeginFrame();
-  World::Get().Step(realDt);
-  if (afterFrame) afterFrame();
-}
+void Runner::Frame(float realDt) { RunFrame(realDt); }
 
 std::vector<std::string> TokenizeLine(const std::string& line, std::string& err) {
   std::vector<std::string> out;
