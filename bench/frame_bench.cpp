@@ -7,8 +7,9 @@
 // what stays comparable when the shared machine's speed drifts.
 //
 // The level is TS_FRAME_LEVEL (default Level2, the heaviest: the most draws
-// and triangles). Run it once as it is and once with LP_NUM_THREADS=2 for a
-// two-core phone's budget on llvmpipe. Needs a display (Xvfb is fine);
+// and triangles); TS_FRAME_QUALITY=medium measures Medium quality. Run it
+// once as it is and once with LP_NUM_THREADS=2 for a two-core phone's budget
+// on llvmpipe. Needs a display (Xvfb is fine);
 // without one every case is skipped with the reason.
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,13 @@ double ResidentMiB() {
   return -1;
 }
 
+// TS_FRAME_QUALITY=medium draws as the game does below High: Medium detail,
+// the 3D view at three quarters of the screen.
+bool MediumQuality() {
+  const char* q = std::getenv("TS_FRAME_QUALITY");
+  return q && std::string(q) == "medium";
+}
+
 std::string LevelName() {
   const char* l = std::getenv("TS_FRAME_LEVEL");
   return l && *l ? l : "Level2";
@@ -80,8 +88,8 @@ struct Game {
   std::unique_ptr<SceneRenderer> scene;
   render::TextureId picture = 0;
   std::string why;
-  double startupMs = 0;     // window, renderer, level load and the first frame
-  double firstFrameMs = 0;  // the level's first frame on its own
+  double startupMs = 0;     // window, renderer and the loading screen's first frame
+  double firstFrameMs = 0;  // the level's first frame after its load
   bool level = false;
 
   Game(int width, int height) : w(width), h(height) {
@@ -96,6 +104,10 @@ struct Game {
     if (!window) return;
     renderer = render::Renderer::Create(&why);
     if (!renderer) return;
+    if (MediumQuality()) {
+      renderer->SetQuality(render::Quality::Medium);
+      renderer->SetRenderScale(0.75f);
+    }
     // A picture for the floor's quad, so it samples like the interface does.
     std::vector<uint8_t> px(256 * 256 * 4);
     for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37) >> 3);
@@ -107,12 +119,15 @@ struct Game {
     Screen::width = w;
     Screen::height = h;
     scene = std::make_unique<SceneRenderer>(*renderer);
+    // As the game starts: the loading screen first, then the level it loads.
+    if (!World::Get().LoadSceneNow("Loading", &why)) return;
+    Frame();
+    startupMs = Ms(Clock::now() - t0);
+    for (int i = 0; i < 10; ++i) Frame();
     if (!World::Get().LoadSceneNow(LevelName(), &why)) return;
     const auto t1 = Clock::now();
     Frame();
-    const auto t2 = Clock::now();
-    startupMs = Ms(t2 - t0);
-    firstFrameMs = Ms(t2 - t1);
+    firstFrameMs = Ms(Clock::now() - t1);
     if (!LevelManager::instance || !TrainController::instance) {
       why = LevelName() + " is not a driving level";
       return;
