@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
@@ -37,6 +38,7 @@ int RunWindowed(const Options& opt) {
     return 2;
   }
   StartAudio(false);
+  Random::SeedFromSystem();
   ApplySettings(*renderer);
   if (opt.fullscreen) window->SetFullscreen(true);
   SceneRenderer scene(*renderer);

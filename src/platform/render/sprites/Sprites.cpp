@@ -9,7 +9,7 @@ namespace {
 
 template <class F>
 void EachEntry(F&& f) {
-  for (auto group : {art::ControlSprites(), art::DriveSprites(), art::RewardSprites()})
+  for (auto group : {art::ControlSprites(), art::DriveSprites(), art::RewardSprites(), art::WheelSprites()})
     for (const art::Entry& e : group) f(e);
 }
 
