@@ -50,6 +50,7 @@ echo reached the menu after the loading screen
 print GameManager.instance.totalCoins
 frames 1
 click PrivacyOK
+click DailyClose
 click Play
 print scene
 seconds 0.3

@@ -68,8 +68,9 @@ def menu_button(name, pos, icon, label, target, method, badge_key):
 
 
 def close_button(name, pos, target, method):
-    return obj(name, pos, [img([76, 76], DEEP, "circle"), button([76, 76], target, method)],
-               [obj("Cross", (0, 0), [img([40, 40], PALE, "close", raycast=False)])])
+    return obj(name, pos, [img([96, 96], [0, 0, 0, 0]), button([96, 96], target, method)],
+               [obj("Disc", (0, 0), [img([80, 80], DEEP, "circle", raycast=False)]),
+                obj("Cross", (0, 0), [img([42, 42], PALE, "close", raycast=False)])])
 
 
 # ---------------------------------------------------------------- calendar
@@ -121,7 +122,7 @@ def calendar():
                     *days,
                     obj("ClaimBtn", (0, -226), [img([320, 96], GREEN, corner=26), button([320, 96], mgr, "ClaimReward")],
                         [obj("Label", (0, 0), [text([320, 96], "CLAIM", 46)])]),
-                    close_button("DailyClose", (482, 252), mgr, "ClosePanel"),
+                    close_button("DailyClose", (476, 246), mgr, "ClosePanel"),
                 ]),
             ], active=False),
         ]),
@@ -181,7 +182,7 @@ def wheel():
                     obj("VideosNotAvailable", (255, -185), [text([460, 40], "No video available right now", 26, "#ff8a7a")],
                         active=False),
                     obj("Hint", (255, -245), [text([460, 36], "Space bar: spin", 22, PALE)]),
-                    close_button("WheelClose", (472, 252), f"{ROOT}:ScreenControl", "Hide"),
+                    close_button("WheelClose", (466, 246), f"{ROOT}:ScreenControl", "Hide"),
                 ]),
             ], active=False),
         ]),

@@ -22,6 +22,7 @@ TS_REFLECT(SpinWheel) {
   c.Field("videosNotAvailable", &SpinWheel::videosNotAvailable);
   c.Field("segmentLabels", &SpinWheel::segmentLabels);
   c.Field("labelRadius", &SpinWheel::labelRadius);
+  c.Field("fixedTurns", &SpinWheel::fixedTurns);
   c.Method("CheckForNoSpinLeft", &SpinWheel::CheckForNoSpinLeft);
   c.Method("DoSpin", &SpinWheel::DoSpin);
   c.Method("GivePrize", &SpinWheel::GivePrize);
@@ -133,7 +134,7 @@ void SpinWheel::CheckForNoSpinLeft() {
 void SpinWheel::DoSpin() {
   CheckForNoSpinLeft();
   if (spinning_ || Prefs::GetString(GameEnums::SpinDone) != "no" || prize.empty()) return;
-  randomTime_ = Random::Range(1, 2);
+  randomTime_ = fixedTurns == 1 || fixedTurns == 2 ? fixedTurns : Random::Range(1, 2);
   if (!isTesting) itemNumber = Random::Range(0, static_cast<int>(prize.size()) - 1);
   spin_ = StartSequence(SpinTheWheel(5.0f * randomTime_, anglePerItem_ * itemNumber + 360.0f * randomTime_));
   Prefs::SetString(GameEnums::SpinDone, "yes");

@@ -26,6 +26,8 @@ class SpinWheel : public Component {
   // `labelRadius` canvas units from its middle (optional).
   std::vector<Ref<GameObject>> segmentLabels;
   float labelRadius = 150;
+  /// 0 draws one or two full turns per spin; 1 or 2 always turns that many (tests, attract screens).
+  int fixedTurns = 0;
 
   bool spinning() const { return spinning_; }
   float anglePerItem() const { return anglePerItem_; }
