@@ -2,7 +2,7 @@
 // calendar icon. The wheel carries its own colours: segment k is centred at
 // 90 - 60k degrees (segment 0 at the top), so a turn of k x 60 degrees brings
 // segment k under the pointer.
-#include "platform/render/sprites/SpriteArt.h"
+#include "art/sprites/SpriteArt.h"
 
 namespace ts::sprites::art {
 namespace {
