@@ -31,7 +31,7 @@ void ScriptedVideoService::Show(const std::string& placement, Done done) {
     r = next.front();
     next.pop_front();
   }
-  LogInfo("video", "\"" + placement + "\": " + VideoResultName(r));
+  LogInfo("ads", "\"" + placement + "\": " + VideoResultName(r));
   if (done) done(r);
 }
 
@@ -40,7 +40,7 @@ void OfflineVideoService::Show(const std::string& placement, Done done) {
     if (done) done(VideoResult::NotAvailable);
     return;
   }
-  LogInfo("video", "\"" + placement + "\": offline video screen");
+  LogInfo("ads", "\"" + placement + "\": offline video screen");
   VideoScreen::Open(seconds, std::move(done));
 }
 

@@ -61,21 +61,24 @@ VideoScreen* VideoScreen::Open(float seconds, RewardedVideoService::Done done) {
   GameObject* card = Child(back, "Card", {0, 0, 0});
   AddImage(card, {640, 420}, kCard, "", 28);
   AddText(Child(card, "Heading", {0, 150, 0}), {600, 60}, "VIDEO", 44, kGold);
+  // The progress ring: a disc filling round like a clock hand, a smaller one over it.
   GameObject* ringObj = Child(card, "Ring", {0, 10, 0});
-  Image* track = AddImage(ringObj, {170, 170}, {1, 1, 1, 0.15f}, "ring");
+  Image* track = AddImage(ringObj, {180, 180}, {1, 1, 1, 0.15f}, "circle");
   track->raycastTarget = false;
   GameObject* fillObj = Child(ringObj, "Fill", {0, 0, 0});
-  Image* fill = AddImage(fillObj, {170, 170}, kGold, "ring");
+  Image* fill = AddImage(fillObj, {180, 180}, kGold, "circle");
   fill->fillMethod = FillMethod::Radial360;
   fill->fillAmount = 0;
   fill->raycastTarget = false;
+  AddImage(Child(ringObj, "Hole", {0, 0, 0}), {150, 150}, kCard, "circle")->raycastTarget = false;
   Text* number = AddText(Child(ringObj, "Number", {0, 0, 0}), {150, 110}, "", 84, {1, 1, 1, 1});
   Text* cap = AddText(Child(card, "Caption", {0, -115, 0}), {600, 50}, "", 30, kPale);
 
-  GameObject* close = Child(card, "VideoClose", {255, 150, 0});
-  AddImage(close, {76, 76}, kInk, "close", 38);
+  GameObject* close = Child(card, "VideoClose", {240, 150, 0});
+  AddImage(close, {96, 96}, kInk, "circle");
+  AddText(Child(close, "Label", {0, 0, 0}), {96, 96}, "X", 44, kPale);
   auto* btn = close->AddComponent<Button>();
-  btn->size = {76, 76};
+  btn->size = {96, 96};
 
   auto* screen = root->AddComponent<VideoScreen>();
   screen->seconds = seconds > 0 ? seconds : 0.1f;
