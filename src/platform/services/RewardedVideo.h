@@ -43,7 +43,7 @@ class ScriptedVideoService : public RewardedVideoService {
 /// one shows reports NotAvailable.
 class OfflineVideoService : public RewardedVideoService {
  public:
-  float seconds = 5;  ///< length of the "video", real time
+  float seconds = 5;  ///< how long the stand-in plays, real time
   void Show(const std::string& placement, Done done) override;
   bool IsShowing() const override;
 };

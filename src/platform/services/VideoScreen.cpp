@@ -8,7 +8,7 @@ TS_REFLECT(VideoScreen) {
   c.Field("seconds", &VideoScreen::seconds);
   c.Field("elapsed", &VideoScreen::elapsed);
   c.Field("countdown", &VideoScreen::countdown);
-  c.Field("ring", &VideoScreen::ring);
+  c.Field("progress", &VideoScreen::progress);
   c.Field("caption", &VideoScreen::caption);
   c.Method("CloseEarly", &VideoScreen::CloseEarly);
 }
@@ -83,7 +83,7 @@ VideoScreen* VideoScreen::Open(float seconds, RewardedVideoService::Done done) {
   auto* screen = root->AddComponent<VideoScreen>();
   screen->seconds = seconds > 0 ? seconds : 0.1f;
   screen->countdown = number;
-  screen->ring = fill;
+  screen->progress = fill;
   screen->caption = cap;
   screen->done_ = std::move(done);
   Binding bind;
@@ -107,7 +107,7 @@ void VideoScreen::Update() {
   }
   int left = static_cast<int>(std::ceil(seconds - elapsed));
   if (countdown) countdown->text = std::to_string(left);
-  if (ring) ring->fillAmount = elapsed / seconds;
+  if (progress) progress->fillAmount = elapsed / seconds;
   if (caption) caption->text = "Reward in " + std::to_string(left) + " s";
 }
 

@@ -22,7 +22,7 @@ class VideoScreen : public Component {
   float seconds = 5;      ///< length, real time
   float elapsed = 0;      ///< real seconds shown so far
   Ref<Text> countdown;    ///< the big number
-  Ref<Image> ring;        ///< fills as the video plays
+  Ref<Image> progress;    ///< fills as the video plays
   Ref<Text> caption;
 
   void Update() override;
