@@ -115,7 +115,7 @@ def calendar():
             menu_button("DailyRewardBtn", (-440, -40), "calendar", "DAILY", mgr, "OpenPanel", "ClaimDone"),
             menu_button("SpinWheelBtn", (440, -40), "prize_wheel", "SPIN", "/Canvas/SpinWheel:ScreenControl", "Show",
                         "SpinDone"),
-            obj("DailyRewardPanel", None, [fullscreen([0, 0, 0, 0.7], True)], [
+            obj("DailyRewardPanel", None, [fullscreen([0, 0, 0, 0.7], True), {"type": "ModalPanel", "closes": True}], [
                 obj("Card", (0, 0), [img([1060, 600], CARD, corner=30)], [
                     obj("Heading", (0, 248), [text([700, 64], "DAILY REWARD", 50, GOLD)]),
                     obj("DayLabel", (0, 196), [text([900, 40], "", 28, PALE)]),
@@ -150,7 +150,7 @@ def wheel():
                    "tools/gen_reward_prefabs.py.",
         "object": obj("SpinWheel", None, [fullscreen([0, 0, 0, 0], False),
                                           {"type": "ScreenControl", "panel": panel}], [
-            obj("SpinWheelPanel", None, [fullscreen([0, 0, 0, 0.7], True)], [
+            obj("SpinWheelPanel", None, [fullscreen([0, 0, 0, 0.7], True), {"type": "ModalPanel", "closes": True}], [
                 obj("Card", (0, 0), [img([1040, 600], CARD, corner=30)], [
                     obj("Wheel", (-230, -22), [
                         img([500, 500], "#ffffff", "prize_wheel", raycast=False),
