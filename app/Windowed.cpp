@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Loop.h"
 #include "platform/math/Random.h"
+#include "platform/net/Http.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
@@ -113,6 +114,7 @@ int RunWindowed(const Options& opt) {
     window->Swap();
   }
   World::Get().Reset();
+  Http::Install(nullptr);
   StopAudio();
   return 0;
 }
