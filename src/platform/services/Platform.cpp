@@ -47,15 +47,6 @@ bool XdgWebOpener::Open(const std::string& url) {
   return true;
 }
 
-bool RecordingWebOpener::Open(const std::string& url) {
-  if (!IsOpenableWebAddress(url)) {
-    LogWarning("web", "refused to open \"" + url + "\": only http and https addresses are opened");
-    return false;
-  }
-  opened.push_back(url);
-  return true;
-}
-
 namespace WebPages {
 namespace {
 std::unique_ptr<WebOpener>& Slot() {

@@ -24,12 +24,6 @@ class XdgWebOpener : public WebOpener {
   std::string program = "xdg-open";
 };
 
-class RecordingWebOpener : public WebOpener {
- public:
-  std::vector<std::string> opened;
-  bool Open(const std::string& url) override;
-};
-
 /// Address check shared by every opener.
 bool IsOpenableWebAddress(const std::string& url);
 
