@@ -7,9 +7,9 @@
 #include "menus/TrainSelectionCamera.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Platform.h"
+#include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "promo/ReadXML.h"
-#include "rewards/VideoAdsController.h"
 
 namespace ts {
 
@@ -249,7 +249,7 @@ void TrainSelectionHandler::GetRewardAd() {
 void TrainSelectionHandler::WatchVideoForUnlock() {
   int asked = GameEnums::i_CurrentTrainSelected;
   Ref<TrainSelectionHandler> self = this;
-  VideoAdsController::PlayRewarded("garage", [self, asked](VideoResult r) {
+  RewardedVideos::Show("garage", [self, asked](VideoResult r) {
     TrainSelectionHandler* h = self.get();
     if (!h) return;
     if (r != VideoResult::Completed) {
