@@ -118,7 +118,7 @@ def calendar():
             obj("DailyRewardPanel", None, [fullscreen([0, 0, 0, 0.7], True), {"type": "ModalPanel", "closes": True}], [
                 obj("Card", (0, 0), [img([1060, 600], CARD, corner=30)], [
                     obj("Heading", (0, 248), [text([700, 64], "DAILY REWARD", 50, GOLD)]),
-                    obj("DayLabel", (0, 196), [text([900, 40], "", 28, PALE)]),
+                    obj("DayLabel", (0, 196), [text([760, 40], "", 28, PALE)]),
                     *days,
                     obj("ClaimBtn", (0, -226), [img([320, 96], GREEN, corner=26), button([320, 96], mgr, "ClaimReward")],
                         [obj("Label", (0, 0), [text([320, 96], "CLAIM", 46)])]),
