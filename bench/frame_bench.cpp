@@ -1,7 +1,7 @@
 // What a player's machine does for a driving level: the whole frame (game
 // update, the scene renderer's meshes, scenery and widgets, and the present)
 // in a hidden window, for each camera view while the train cruises, at 720p
-// and 1080p. In the same run it measures the floor of the machine: a frame
+// (or TS_FRAME_SIZE, e.g. 1920x1080). In the same run it measures the floor of the machine: a frame
 // that only clears and presents, and one that fills the screen with a single
 // textured quad; each view is also reported as a ratio to that quad, which is
 // what stays comparable when the shared machine's speed drifts.
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -206,7 +207,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   TrainController& tc = *TrainController::instance;
   const int mode = std::min(view, 3);
   while (tc.camCount != mode) tc.CameraCheck();
-  GameObject* effect = World::Get().Find("CameraEffect");
+  GameObject* effect = LevelManager::instance ? LevelManager::instance->CameraEffect.get() : nullptr;
   if (view == 4) {
     if (!effect) {
       st.SkipWithError((LevelName() + " has no CameraEffect").c_str());
@@ -248,10 +249,20 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
 }
 
+// TS_FRAME_SIZE=1920x1080 measures that size instead of 1280x720 (one size a
+// run: a process gets one window).
+std::pair<int, int> FrameSize() {
+  int w = 1280, h = 720;
+  if (const char* s = std::getenv("TS_FRAME_SIZE")) {
+    if (std::sscanf(s, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) w = 1280, h = 720;
+  }
+  return {w, h};
+}
+
 void Register() {
   static const char* const kViews[] = {"chase", "cab", "side", "top", "top_effect"};
-  const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}};
-  for (auto [w, h] : sizes) {
+  {
+    const auto [w, h] = FrameSize();
     const std::string at = "/" + std::to_string(w) + "x" + std::to_string(h);
     // Fewer frames at 1080p: each costs twice as much, and 200 still give a p99.
     const int frames = h > 720 ? 200 : 300;
