@@ -6,7 +6,7 @@
 //                         4 KB strings "big<n>" until a write fails, and report what happened.
 //   open <path> <bytes>   same cap, then only open the store; print "open <counter>" or "null <error>".
 //   check <path>          PRAGMA integrity_check on the file as it lies, then open it as the game does;
-//                         print "check <integrity> <counter> <label>" (tools/store_soak.sh reads it).
+//                         print "check <integrity> <counter> <label or ->" (tools/store_soak.sh reads it).
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -115,11 +115,8 @@ int Check(const std::string& path) {
     Say("check " + integrity + " null");
     return 2;
   }
-  // The label is saved just after its counter, so it may be one step behind.
-  const long long counter = store->GetInt("counter");
   const std::string label = store->GetString("label");
-  const bool labelOk = label == ts::test::StoreLabel(counter) || (counter > 0 && label == ts::test::StoreLabel(counter - 1));
-  Say("check " + integrity + " " + std::to_string(counter) + " " + (labelOk ? "label-ok" : "label-bad"));
+  Say("check " + integrity + " " + std::to_string(store->GetInt("counter")) + " " + (label.empty() ? "-" : label));
   return 0;
 }
 
