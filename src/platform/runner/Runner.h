@@ -67,7 +67,7 @@ bool ParseValueChecked(const std::string& text, json& out, std::string& err);
 bool CheckStepArguments(const std::vector<std::string>& tok, std::string& err);
 
 /// Caps on what one step may ask for.
-constexpr long kMaxScriptFrames = 1000000;  // about 4.6 hours of game time
+constexpr long kMaxScriptFrames = 10000000;  // about 46 hours of game time
 constexpr double kMaxScriptSeconds = kMaxScriptFrames / 60.0;
 constexpr double kMaxTimeScale = 100;
 

@@ -16,12 +16,12 @@ TEST_F(RunnerValuesTest, BadValuesFailTheRunWithTheirLine) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {"frames abc", "frames needs a whole number from 0 to 1000000, found \"abc\""},
+      {"frames abc", "frames needs a whole number from 0 to 10000000, found \"abc\""},
       {"frames 1e3", "found \"1e3\""},
       {"frames -1", "found \"-1\""},
       {"frames 1000000000000", "found \"1000000000000\""},
       {"frames 2.5", "found \"2.5\""},
-      {"seconds -5", "seconds needs a number from 0 to 16666.7, found \"-5\""},
+      {"seconds -5", "seconds needs a number from 0 to 166667, found \"-5\""},
       {"seconds nan", "found \"nan\""},
       {"seconds inf", "found \"inf\""},
       {"seconds 1e300", "found \"1e300\""},
