@@ -130,9 +130,9 @@ def hud_prefab():
         {"name": "LCTitle", "position": [0, 255, 0],
          "components": [text([0.5, 0.5], [560, 76], "BOARD CLEAR!", 54, "#2faa5a")]},
     ] + stars + rows + [
-        button("Next", (120, -215), [250, 100], "LevelComplete:LevelCompleteScript", label="NEXT", icon="next",
+        button("Next", (135, -215), [240, 100], "LevelComplete:LevelCompleteScript", label="NEXT", icon="next",
                colour="#2faa5a"),
-        button("Home", (-120, -215), [250, 100], "LevelComplete:LevelCompleteScript", label="HOME", icon="home",
+        button("Home", (-135, -215), [240, 100], "LevelComplete:LevelCompleteScript", label="HOME", icon="home",
                colour="#ef8a2a"),
     ])
     complete["components"].append({
@@ -370,9 +370,9 @@ def card(name, anchor, pos, size, value, active=True):
                                                              shadow=False)]}]}
 
 
-def arrow(name, anchor, pos, turn, active=True):
+def arrow(name, anchor, pos, turn, active=True, size=90):
     return {"name": name, "active": active, "position": [pos[0], pos[1], 0], "rotation": [0, 0, turn],
-            "components": [image(anchor, [90, 90], sprite="arrow_up", color="#2faa5a", raycastTarget=False)]}
+            "components": [image(anchor, [size, size], sprite="arrow_up", color="#2faa5a", raycastTarget=False)]}
 
 
 def straight_line(b, name, start, heading, length=84):
@@ -395,11 +395,11 @@ def board1():
     # The tutorial: a prompt at the start, then slow motion and a ring around the signal as the
     # second train comes out of its tunnel, until the player sets the signal to stop.
     b.tutorial([
-        card("Help1", [0.5, 1], [0, -170], [640, 110], "Trains run on their own.\nKeep them from crashing!"),
+        card("Help1", [0, 1], [350, -160], [580, 110], "Trains run on their own.\nKeep them from crashing!"),
         card("Help2", [0, 0], [250, 150], [420, 150], "Tap a signal:\nred stops trains,\ngreen lets them go."),
         arrow("HelpArrow", [0, 0], [520, 150], -90),
-        card("Help4", [1, 0], [-420, 300], [400, 110], "Every train must\nreach the finish."),
-        arrow("HelpArrow1", [1, 1], [-150, -160], 0),
+        card("Help4", [1, 1], [-230, -205], [380, 110], "Every train must\nreach the finish."),
+        arrow("HelpArrow1", [1, 1], [-130, -118], 0, size=60),
     ], {"Help1": "/Tutorial/Help1", "Help2": "/Tutorial/Help2", "HelpArrow": "/Tutorial/HelpArrow",
         "Help4": "/Tutorial/Help4", "HelpArrow1": "/Tutorial/HelpArrow1"})
     b.things.append({"name": "SignalPointer", "active": False, "along": {"rail": "North", "at": 33, "side": 1.7},
@@ -475,7 +475,7 @@ def board3():
     split_line(b, "Main", -3, -4, kind="Small", period=12)
     b.tutorial([
         card("Help3", [0.5, 1], [0, -170], [700, 110], "Tap a switch to change the track:\nred goes straight, green turns."),
-        arrow("HelpArrow", [0.5, 0.5], [-60, 60], 180),
+        arrow("HelpArrow", [0.5, 0.5], [-110, -235], 0),
     ], {"Help3": "/Tutorial/Help3", "HelpArrow": "/Tutorial/HelpArrow"})
     return b
 
