@@ -3,7 +3,8 @@
 // trains keep moving: the game update alone (headless), and the whole frame
 // rendered at 1280x720 in a hidden window (needs a display; Xvfb is fine).
 // Heap allocations are counted per frame, split into frames in which a train
-// was spawned (which builds a train) and all the others.
+// was spawned (which builds a train; its cars start and find their track in
+// the next two frames), frames with a tap or an arrival, and all the others.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,21 +43,28 @@ struct Board {
     next = 0;
     return World::Get().LoadSceneNow("Level10_PaperTrain", &why);
   }
-  // Taps due by now, straight on the tapped components (what a touch reaches).
-  void Play() {
+  // Taps due by now, straight on the tapped components (what a touch reaches); true if any.
+  bool Play() {
+    const size_t was = next;
     while (next < kTaps.size() && Time::time >= kTaps[next].first) {
       if (GameObject* o = World::Get().FindByPath(kTaps[next].second))
         for (auto& c : o->components()) c->OnTap();
       ++next;
     }
+    return next != was;
   }
 };
 
 struct Counts {
-  size_t frames = 0, spawnFrames = 0, allocs = 0, spawnAllocs = 0;
+  int settling = 0;  // frames left in which a new train's components start and find their track
+  size_t frames = 0, spawnFrames = 0, allocs = 0, spawnAllocs = 0, eventFrames = 0, eventAllocs = 0;
   void Report(benchmark::State& st) const {
+    st.counters["event_frames"] = static_cast<double>(eventFrames);
+    st.counters["allocs_in_event_frames"] = static_cast<double>(eventAllocs);
     st.counters["allocs_per_steady_frame"] =
-        frames > spawnFrames ? static_cast<double>(allocs) / static_cast<double>(frames - spawnFrames) : 0;
+        frames > spawnFrames + eventFrames
+            ? static_cast<double>(allocs) / static_cast<double>(frames - spawnFrames - eventFrames)
+            : 0;
     st.counters["spawn_frames"] = static_cast<double>(spawnFrames);
     st.counters["allocs_per_spawn_frame"] =
         spawnFrames ? static_cast<double>(spawnAllocs) / static_cast<double>(spawnFrames) : 0;
@@ -65,16 +73,24 @@ struct Counts {
 
 template <class F>
 void Step(Board& b, Counts& c, F&& frame) {
-  b.Play();
+  const bool tapped = b.Play();
   const int spawnedBefore = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->train_count : 0;
+  const int arrivedBefore = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->Train_reached_count : 0;
   const size_t before = bench::AllocationCount();
   frame();
   const size_t made = bench::AllocationCount() - before;
   const int spawnedAfter = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->train_count : 0;
+  const int arrivedAfter = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->Train_reached_count : 0;
   ++c.frames;
-  if (spawnedAfter != spawnedBefore) {
+  if (spawnedAfter != spawnedBefore) c.settling = 3;
+  if (c.settling > 0) {
+    --c.settling;
     ++c.spawnFrames;
     c.spawnAllocs += made;
+  } else if (tapped || arrivedAfter != arrivedBefore) {
+    // A tap or an arrival (the store writes its counters) is an event, like a spawn.
+    ++c.eventFrames;
+    c.eventAllocs += made;
   } else {
     c.allocs += made;
   }
