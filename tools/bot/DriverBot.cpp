@@ -5,13 +5,14 @@
 // shows) and keeps every rule, unless told to break one on purpose.
 //
 //   trackside_bot --level Level3 --train 0 [--break horn|signal|station|junction]
-//                 [--expect complete|fail] [--data-dir DIR] [--verbose]
+//                 [--expect complete|crash|timeout] [--data-dir DIR] [--verbose]
 //
 // Before the level it test-drives the chosen train on the flat test track
 // (tools/bot/test_track.json) to learn how far it runs under the brake, as a
 // driver would get to know a new engine. It prints one line of figures and
-// exits 0 when the run ended as expected (completed with exactly the coins
-// the rules pay, or failed when told to drive into danger).
+// exits 0 when the run ended as expected: completed with exactly the coins
+// the rules pay, or (told to miss a junction) crashed into a hazard or ran
+// out of time at the buffers of the wrong road.
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/scene/MeshRenderer.h"
 #include "platform/runner/Runner.h"
 
 namespace {
@@ -103,9 +105,19 @@ RailCollider* RailNamed(const std::string& name) {
   return o ? o->GetComponent<RailCollider>() : nullptr;
 }
 
-float PointOf(RailCollider& rc, const std::string& point) {
-  if (rc.points.contains(point) && rc.points[point].is_number()) return rc.points[point].get<float>();
-  return -1;
+// Where along `rc` the rail `child` leaves it: the spot nearest the child's first pose.
+float BranchPoint(RailCollider& rc, RailCollider& child) {
+  Vec3 start;
+  Quat r;
+  if (!child.PoseAt(0, 0, start, r)) return -1;
+  float best = 1e30f, at = -1, len = rc.Length();
+  for (float s = 0; s <= len; s += 0.5f) {
+    Vec3 q;
+    if (!rc.PoseAt(s, 0, q, r)) continue;
+    float d = (q - start).LengthSq();
+    if (d < best) { best = d; at = s; }
+  }
+  return at;
 }
 
 // The rail under `p`: nearest sampled track of any rail.
@@ -145,9 +157,8 @@ bool BuildRoute(Route& route, std::string& err) {
     RailCollider* rc = chain[i];
     float until = rc->Length();
     if (i + 1 < chain.size()) {
-      const std::string& at = chain[i + 1]->startAt;
-      float p = PointOf(*rc, at.substr(at.find('.') + 1));
-      if (p < 0) { err = "no point " + at; return false; }
+      float p = BranchPoint(*rc, *chain[i + 1]);
+      if (p < 0) { err = "rail \"" + chain[i + 1]->owner()->name + "\" is not built"; return false; }
       until = p;
     }
     for (float s = 0; s < until; s += 1) {
@@ -200,6 +211,7 @@ struct BrakeModel {
 
 struct Trip {
   bool complete = false, failed = false;
+  bool timedOut = false;  // failed because the allowance ran out (else a crash)
   double seconds = 0;
   int coins = 0;
   int penalties = 0;
@@ -258,6 +270,9 @@ class Bot {
     size_t lastIdx = 0;
     bool firstHornSkipped = false;
     enum { kRun, kBraking, kWaiting } mode = kRun;
+    // A dark sky wants the head-light.
+    if (auto* env = World::Get().FindObjectOfType<Environment>())
+      if (env->lightColor.r + env->lightColor.g + env->lightColor.b < 2.2f) hands.Do("click LightBtn");
     Stop* target = nullptr;
     auto setThrottle = [&](float t) {
       if (std::fabs(t - throttle) < 0.01f) return false;
@@ -282,6 +297,7 @@ class Bot {
       if (gm->isGameOver) {
         trip.complete = tc->LC_PopUp && tc->LC_PopUp->activeSelf();
         trip.failed = !trip.complete;
+        trip.timedOut = trip.failed && LevelManager::instance && LevelManager::instance->temp_time <= 0;
         break;
       }
       GameObject& loco = tm->gameObject();
@@ -475,7 +491,7 @@ int Main(int argc, char** argv) {
     else if (a == "--verbose") opt.verbose = true;
     else {
       std::fprintf(stderr, "usage: trackside_bot --level NAME --train N [--break horn|signal|station|junction]\n"
-                           "                     [--expect complete|fail] [--data-dir DIR] [--verbose]\n");
+                           "                     [--expect complete|crash|timeout] [--data-dir DIR] [--verbose]\n");
       return 2;
     }
   }
@@ -525,14 +541,17 @@ int Main(int argc, char** argv) {
   if (opt.broken == "signal" || opt.broken == "station") expected -= 100;
   std::printf("%s train=%d break=%s result=%s time=%.1f allowance=%d coins=%d expected=%d\n", opt.level.c_str(),
               opt.train, opt.broken.empty() ? "none" : opt.broken.c_str(),
-              trip.complete ? "complete" : (trip.failed ? "failed" : "unfinished"), trip.seconds, allowance,
+              trip.complete ? "complete" : (trip.failed ? (trip.timedOut ? "timeout" : "crash") : "unfinished"),
+              trip.seconds, allowance,
               trip.coins - coins0, expected - coins0);
   World::Get().Reset();
   if (!tmpDir.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(tmpDir, ec);
   }
-  bool ok = opt.expect == "fail" ? trip.failed : (trip.complete && trip.coins == expected);
+  bool ok = opt.expect == "crash"     ? trip.failed && !trip.timedOut
+            : opt.expect == "timeout" ? trip.failed && trip.timedOut
+                                      : trip.complete && trip.coins == expected;
   std::fflush(nullptr);
   if (DriverThreadsStarted()) _exit(ok ? 0 : 1);
   return ok ? 0 : 1;
