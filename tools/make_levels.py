@@ -148,10 +148,7 @@ class Writer:
         self.track.append({"name": spur, "components": [
             {"type": "RailCollider", "startAt": rail + ".junction", "pieces": spur_pieces}]})
         spur_len = leg_len(spur_pieces)
-        self.route.append({"name": spur + "Buffers", "along": {"rail": spur, "at": rnd(spur_len - 1)},
-                           "comment": "The wrong road ends here.",
-                           "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 1]},
-                                          {"type": "MeshRenderer", "mesh": "buffer_stop"}]})
+        self.route.append({"prefab": "BufferStop", "name": spur + "Buffers", "along": {"rail": spur, "at": rnd(spur_len - 1)}})
         if nextleg.get("blast"):
             # The spur's bridge blows up as the train comes: only the road on is safe.
             self.route.append({"name": spur + "Bridge", "along": {"rail": spur, "at": 60},
@@ -310,9 +307,7 @@ class Writer:
         self.build_track()
         self.cam_at = None
         end = self.length - 120
-        self.route.append(self.obj("StartPlatform", START - 15, -4.5, "platform_20"))
-        self.route.append(self.obj("StartPlatform2", START + 5, -4.5, "platform_20"))
-        self.route.append(self.obj("StartBuilding", START - 5, -11, "station_building"))
+        self.route.append(self.prefab("StartPlatform", "StartPlatform", START - 5, -4.5))
         for f in sorted(lv.features, key=lambda f: f[1]):
             self.feature(f)
         # Chain the horn pairs: each hand-over retires its pair and wakes the next.
@@ -329,12 +324,8 @@ class Writer:
         self.route.append(self.obj("EndStation", end, extra={
             "tag": "EndStation", "comment": "Stop here to complete the level.",
             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 4.0, 0], "size": [14, 8, 100]}]}))
-        for i, d in enumerate((-30, -10, 10)):
-            self.route.append(self.obj("EndPlatform%d" % i, end + d, -4.5, "platform_20"))
-        self.route.append(self.obj("EndBuilding", end, -11, "station_building"))
-        self.route.append(self.obj("EndBuffers", self.length - 1, extra={
-            "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 1]},
-                           {"type": "MeshRenderer", "mesh": "buffer_stop"}]}))
+        self.route.append(self.prefab("EndPlatform", "EndPlatform", end, -4.5))
+        self.route.append(self.prefab("BufferStop", "EndBuffers", self.length - 1))
         land = [{"name": "Sky", "components": [{
             "type": "Environment", "skyTop": mood["sky"][0], "skyHorizon": mood["sky"][1],
             "fogColor": mood["fog"][0], "fogStart": mood["fog"][1], "fogEnd": mood["fog"][2],

@@ -102,6 +102,8 @@ void TrainController::Update() {
     if (TotalCoins->text != coinText_) TotalCoins->text = coinText_;
   }
   if (Dashboard && Dashboard->activeInHierarchy()) scrollbar->SetValue(Dashboard_Scrollbar->value);
+  // The back key pauses; while a pop-up is up it has already taken the key.
+  if (Input::backPressed() && PausePopUp && !PausePopUp->activeSelf()) OnClick("PauseBtn");
 }
 
 void TrainController::FixedUpdate() {

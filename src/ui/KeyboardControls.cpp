@@ -40,7 +40,9 @@ void KeyboardControls::Key(const std::string& key, bool down) {
     if (key == "r" && tc->Rev_DriveBtn) tc->Rev_DriveBtn->SetIsOn(!tc->Rev_DriveBtn->isOn);
     if (key == "l") tc->LightCheck();
     if (key == "c") tc->CameraCheck();
-    if (key == "p" || key == "escape") tc->OnClick(Paused(*tc) ? "pResume" : "PauseBtn");
+    // Escape is the back key: it reaches the level through the frame's input, where
+    // a pop-up in front gets it first.
+    if (key == "p") tc->OnClick(Paused(*tc) ? "pResume" : "PauseBtn");
   });
 }
 

@@ -131,12 +131,19 @@ TEST_F(KeyboardControlsTest, GearLightCameraAndHornKeys) {
 }
 
 TEST_F(KeyboardControlsTest, PauseKeysShowThePopUpFreezeAndResume) {
+  // "p" comes straight from the window; escape is the back key and arrives with the frame.
+  auto press = [&](const std::string& key) {
+    if (key == "p") return Tap(key);
+    Input::FeedKey(key, true);
+    Input::FeedKey(key, false);
+    Frames(1);
+  };
   for (const char* key : {"p", "escape"}) {
-    Tap(key);
+    press(key);
     EXPECT_TRUE(PauseShown()) << key;
     Seconds(0.2);
     EXPECT_EQ(Time::timeScale, 0) << key;
-    Tap(key);
+    press(key);
     EXPECT_FALSE(PauseShown()) << key;
     EXPECT_EQ(Time::timeScale, 1) << key;
     Seconds(0.2);

@@ -1,10 +1,11 @@
 // Audio: clips, the software mixer and the devices it plays through.
-// Everything is synthesized in code; the game ships no sound files. The mixer
+// Everything is synthesized in code (Synth.h); the game ships no sound files. The mixer
 // is plain C++ so headless runs render (or skip) sound deterministically, and
 // only SdlDevice.cpp knows about SDL.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +23,7 @@ struct Clip {
 };
 using ClipPtr = std::shared_ptr<const Clip>;
 
-/// All clips by name. Synthesized at start-up by RegisterStandardClips(); no files are read.
+/// All clips by name. Filled at start-up by RegisterStandardClips(); no files are read.
 /// Thread-safe.
 class ClipLibrary {
  public:
@@ -38,10 +39,16 @@ class ClipLibrary {
   std::vector<ClipPtr> clips_;  // sorted by name
 };
 
-/// Adds the game's standard clips (see Synth.cpp) to ClipLibrary::Get(). Idempotent: the clips
-/// are synthesized once and the same objects are re-added on later calls.
+/// Adds a standard clip: `synth` makes its samples (at synth::kRate) the first time the
+/// standard clips are asked for. The game registers its sounds this way before main runs;
+/// a later recipe under the same name replaces the earlier one. An empty name or recipe,
+/// or a recipe arriving after the clips were made, is logged (tag "audio") and ignored.
+void RegisterStandardClip(std::string name, std::function<std::vector<float>()> synth);
+/// Adds the standard clips to ClipLibrary::Get(). Idempotent: the clips are synthesized once
+/// and the same objects are re-added on later calls.
 void RegisterStandardClips();
-/// The standard clips without touching the library (synthesized once, cached).
+/// The standard clips, in the order registered, without touching the library (synthesized
+/// once, cached).
 const std::vector<ClipPtr>& StandardClips();
 
 using VoiceId = uint32_t;  // 0 = none

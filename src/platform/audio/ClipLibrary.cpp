@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
 #include "platform/engine/Log.h"
 
 namespace ts::audio {
@@ -57,6 +58,55 @@ std::vector<std::string> ClipLibrary::Names() const {
   names.reserve(clips_.size());
   for (const ClipPtr& c : clips_) names.push_back(c->name);
   return names;
+}
+
+namespace {
+
+struct Recipe {
+  std::string name;
+  std::function<std::vector<float>()> synth;
+};
+
+// Function-local, so recipes registered from static initialisers find it constructed.
+std::vector<Recipe>& Recipes() {
+  static std::vector<Recipe> recipes;
+  return recipes;
+}
+
+bool& ClipsMade() {
+  static bool made = false;
+  return made;
+}
+
+}  // namespace
+
+void RegisterStandardClip(std::string name, std::function<std::vector<float>()> synth) {
+  if (name.empty() || !synth) {
+    LogError("audio", "RegisterStandardClip: clip \"" + name + "\" needs a name and a recipe");
+    return;
+  }
+  if (ClipsMade()) {
+    // The clips are cached once made; a late recipe would silently never sound.
+    LogError("audio", "RegisterStandardClip: clip \"" + name + "\" registered after the standard clips were made");
+    return;
+  }
+  for (Recipe& r : Recipes())
+    if (r.name == name) {
+      r.synth = std::move(synth);
+      return;
+    }
+  Recipes().push_back({std::move(name), std::move(synth)});
+}
+
+const std::vector<ClipPtr>& StandardClips() {
+  static const std::vector<ClipPtr> clips = [] {
+    ClipsMade() = true;
+    std::vector<ClipPtr> c;
+    c.reserve(Recipes().size());
+    for (const Recipe& r : Recipes()) c.push_back(synth::MakeClip(r.name, r.synth()));
+    return c;
+  }();
+  return clips;
 }
 
 void RegisterStandardClips() {

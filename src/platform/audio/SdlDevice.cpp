@@ -22,7 +22,7 @@ class SdlDevice final : public Device {
     want.freq = mixer.SampleRate();
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 1024;  // ~23 ms at 44.1 kHz: short enough for a horn to feel instant
+    want.samples = 1024;  // ~23 ms at 44.1 kHz: short enough for a button's sound to feel instant
     want.callback = &SdlDevice::Callback;
     want.userdata = &mixer;
     SDL_AudioSpec have{};

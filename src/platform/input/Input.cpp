@@ -21,6 +21,7 @@ void Input::BeginFrame() {
     Touch t = touches_[static_cast<size_t>(i)];
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
     t.phase = TouchPhase::Stationary;
+    t.began = false;
     t.deltaPosition = {};
     touches_[static_cast<size_t>(n++)] = t;
   }
@@ -47,7 +48,7 @@ void Input::BeginFrame() {
     if (!t) {
       if (count_ >= kMaxTouches) continue;
       t = &touches_[static_cast<size_t>(count_++)];
-      *t = Touch{e.finger, e.pos, {}, TouchPhase::Began};
+      *t = Touch{e.finger, e.pos, {}, TouchPhase::Began, true, e.pos};
       if (e.phase == TouchPhase::Began) {
         pointer_ = e.pos;
         pointerDown_ = true;
@@ -80,6 +81,11 @@ bool Input::GetKeyDown(const std::string& key) {
   for (auto& k : keys_)
     if (k.key == key) return k.down;
   return false;
+}
+
+void Input::ConsumeKeyDown(const std::string& key) {
+  for (auto& k : keys_)
+    if (k.key == key) k.down = false;
 }
 
 bool Input::GetKeyUp(const std::string& key) {

@@ -19,6 +19,11 @@ struct Touch {
   Vec2 position;
   Vec2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+  /// Went down this frame; stays true when it also lifted within the same frame
+  /// (a quick tap or a mouse click whose press and release arrive together).
+  bool began = false;
+  /// Where the finger went down.
+  Vec2 downPosition;
 };
 
 class Input {
@@ -43,6 +48,8 @@ class Input {
   static bool GetKeyUp(const std::string& key);
   /// The back key ("escape").
   static bool backPressed() { return GetKeyDown("escape"); }
+  /// Marks this frame's press of `key` as handled: GetKeyDown reads false for the rest of it.
+  static void ConsumeKeyDown(const std::string& key);
 
  private:
   struct Event { bool isKey; int finger; TouchPhase phase; Vec2 pos; std::string key; bool down; };

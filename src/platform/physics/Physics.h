@@ -2,7 +2,7 @@
 // rides them. One fixed step is Time::fixedDeltaTime (0.02 s game time).
 //
 // Trains: a RailVehicle on a train's root object carries every Rigidbody in
-// its subtree (locomotive body, wheels, coaches, couplings) as one along the
+// its subtree (lead body, wheels, the vehicles behind, couplings) as one along the
 // enabled rails. Each step:
 //   force  = sum over wheels of (accumulated torque about the axle) / wheel radius
 //   speed += force / total mass * step

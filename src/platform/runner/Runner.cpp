@@ -493,7 +493,7 @@ int Runner::FreeFinger() const {
   }
 }
 
-bool Runner::ClickLike(const std::string& name, bool press, bool release, std::string& err) {
+bool Runner::ClickLike(const std::string& name, bool press, bool release, std::string& err, bool sameFrame) {
   if (release && !press) {
     for (auto it = held_.begin(); it != held_.end(); ++it) {
       if (it->first != name) continue;
@@ -523,6 +523,12 @@ bool Runner::ClickLike(const std::string& name, bool press, bool release, std::s
   }
   int finger = FreeFinger();
   Input::FeedTouch(finger, TouchPhase::Began, c);
+  if (sameFrame) {
+    // Both edges before the frame runs, as a fast mouse click can arrive.
+    Input::FeedTouch(finger, TouchPhase::Ended, c);
+    Frame(kFrameSeconds);
+    return true;
+  }
   Frame(kFrameSeconds);
   if (release) {
     Input::FeedTouch(finger, TouchPhase::Ended, c);
@@ -561,6 +567,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
     return World::Get().LoadSceneNow(Unquote(tok[1]), &err);
   }
   if (cmd == "click") return need(2, "click NAME") && ClickLike(Unquote(tok[1]), true, true, err);
+  if (cmd == "quickclick") return need(2, "quickclick NAME") && ClickLike(Unquote(tok[1]), true, true, err, true);
   if (cmd == "press") return need(2, "press NAME") && ClickLike(Unquote(tok[1]), true, false, err);
   if (cmd == "release") return need(2, "release NAME") && ClickLike(Unquote(tok[1]), false, true, err);
   if (cmd == "slider" || cmd == "toggle") {
@@ -690,7 +697,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
 }
 
 namespace {
-const char* kSteps[] = {"frames", "seconds", "load", "click", "press", "release", "slider", "toggle", "tap", "touch",
+const char* kSteps[] = {"frames", "seconds", "load", "click", "quickclick", "press", "release", "slider", "toggle", "tap", "touch",
                         "key", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
 }
 
@@ -735,7 +742,7 @@ int Runner::Run(const std::string& text, const std::string& fileName) {
       continue;
     }
     if (!ok) {
-      if (expectFailed_ || t[0] == "click" || t[0] == "press" || t[0] == "release" || t[0] == "tap" ||
+      if (expectFailed_ || t[0] == "click" || t[0] == "quickclick" || t[0] == "press" || t[0] == "release" || t[0] == "tap" ||
           t[0] == "slider" || t[0] == "toggle") {
         err_ << file_ << ":" << ln << ": " << (expectFailed_ ? "" : "failed: ") << err << "\n";
         ++failures;

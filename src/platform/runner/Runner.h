@@ -47,7 +47,7 @@ class Runner {
   bool ResolveHead(const std::string& path, Target& t, std::vector<std::string>& rest, std::string& err);
   bool Step(const std::vector<std::string>& tok, std::string& err);
   GameObject* FindNamed(const std::string& name) const;
-  bool ClickLike(const std::string& name, bool press, bool release, std::string& err);
+  bool ClickLike(const std::string& name, bool press, bool release, std::string& err, bool sameFrame = false);
   int FreeFinger() const;
 
   std::ostream& out_;

@@ -1,4 +1,4 @@
-// Prefs: the game's saved state (coins, owned trains, unlocked levels...) as
+// Prefs: the game's saved state as
 // one key -> value store in a SQLite file. Every write is on disk before the
 // call returns; there is no "save later" step to forget.
 #pragma once

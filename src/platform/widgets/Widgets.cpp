@@ -258,6 +258,25 @@ void UiSystem::CollectWidgets(const GameObject& o, std::vector<Widget*>& out) {
   for (auto& ch : o.children()) CollectWidgets(*ch, out);
 }
 
+TS_REFLECT(ModalPanel) {
+  c.Field("closes", &ModalPanel::closes);
+  c.Field("onBack", &ModalPanel::onBack);
+}
+
+void UiSystem::RouteBackKey() {
+  // The pop-up drawn in front takes the key; whatever is behind never sees it.
+  CollectDrawOrder(scratch_);
+  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
+    ModalPanel* m = (*it)->GetComponent<ModalPanel>();
+    if (!m || !m->isActiveAndEnabled()) continue;
+    Input::ConsumeKeyDown("escape");
+    GameObject& o = m->gameObject();
+    FireBindings(m->onBack, o, json());
+    if (m->closes && m->onBack.empty()) o.SetActive(false);
+    return;
+  }
+}
+
 Widget* UiSystem::HitTest(Vec2 p) const {
   CollectDrawOrder(scratch_);
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
@@ -278,17 +297,20 @@ Widget* UiSystem::HandlerAt(Vec2 p) const {
 }
 
 void UiSystem::PreUpdate() {
+  if (Input::backPressed()) RouteBackKey();
   for (int i = 0; i < Input::touchCount(); ++i) {
     const Touch& t = Input::GetTouch(i);
     FingerState* fs = nullptr;
     for (auto& f : fingers_)
       if (f.finger == t.fingerId) fs = &f;
-    if (t.phase == TouchPhase::Began) {
-      fingers_.push_back({t.fingerId, HandlerAt(t.position), nullptr});
+    // A press and release inside one frame still presses first, so it clicks.
+    if (t.phase == TouchPhase::Began || (t.began && !fs)) {
+      const Vec2 down = t.downPosition;
+      fingers_.push_back({t.fingerId, HandlerAt(down), nullptr});
       fs = &fingers_.back();
       if (auto* b = dynamic_cast<Button*>(fs->widget.get())) b->Press();
       else if (auto* s = dynamic_cast<Slider*>(fs->widget.get()); s && s->interactable) s->SetValue(s->ValueAt(t.position));
-      if (!HitTest(t.position) && worldPicker) fs->picked = worldPicker(t.position);
+      if (!HitTest(down) && worldPicker) fs->picked = worldPicker(down);
     } else if (fs && t.phase == TouchPhase::Moved) {
       if (auto* s = dynamic_cast<Slider*>(fs->widget.get()); s && s->interactable) s->SetValue(s->ValueAt(t.position));
     }

@@ -150,6 +150,17 @@ class Toggle : public Widget {
   void Awake() override;
 };
 
+/// A pop-up that takes the back key while shown: the one drawn in front gets it
+/// and nothing behind sees the key that frame. It calls `onBack`, or, with no
+/// calls set, hides itself unless `closes` is off (a result screen that only
+/// swallows the key).
+class ModalPanel : public Component {
+  TS_COMPONENT(ModalPanel, Component)
+ public:
+  bool closes = true;
+  std::vector<Binding> onBack;
+};
+
 /// Routes fingers to widgets (and to tapped objects through the picker).
 class UiSystem : public EngineSystem {
  public:
@@ -166,6 +177,8 @@ class UiSystem : public EngineSystem {
   void CollectDrawOrder(std::vector<Widget*>& out) const;
   // Appends the enabled widgets under `o`, parents before children.
   static void CollectWidgets(const GameObject& o, std::vector<Widget*>& out);
+  /// Gives this frame's back key to the front-most shown ModalPanel, if any.
+  void RouteBackKey();
   /// Finds the object under a screen point in the 3D view; set by the camera/physics bridge.
   std::function<GameObject*(Vec2 screen)> worldPicker;
 

@@ -81,6 +81,73 @@ TEST_F(WidgetsTest, ReleasingOffTheButtonPressesAndReleasesButDoesNotClick) {
   EXPECT_EQ(probe->counter, 110);
 }
 
+// A real mouse or a quick tap can deliver press and release before one frame
+// runs; the button must still get its press, release and click, in that order.
+TEST_F(WidgetsTest, PressAndReleaseInOneFrameStillClick) {
+  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Btn","components":[{"type":"Image","size":[200,200]},{"type":"Button",
+      "onPress":[{"target":"/P:Probe","method":"Add","arg":1}],
+      "onRelease":[{"target":"/P:Probe","method":"Add","arg":10}],
+      "onClick":[{"target":"/P:Probe","method":"Add","arg":100}]}]},
+    {"name":"Tg","position":[400,0,0],"components":[{"type":"Toggle","size":[150,150]}]}]}]})");
+  auto* probe = World::Get().Find("P")->GetComponent<Probe>();
+  struct Case { Vec2 down, up; int counter; };
+  // On the button; pressed on it but lifted off it (no click); outside it altogether.
+  for (const Case& c : {Case{{640, 360}, {640, 360}, 111}, Case{{640, 360}, {50, 50}, 11}, Case{{50, 50}, {640, 360}, 0}}) {
+    probe->counter = 0;
+    Input::FeedTouch(4, TouchPhase::Began, c.down);
+    Input::FeedTouch(4, TouchPhase::Ended, c.up);
+    Frames(1);
+    EXPECT_EQ(probe->counter, c.counter) << c.down.x << " -> " << c.up.x;
+    EXPECT_FALSE(World::Get().FindByPath("/C/Btn")->GetComponent<Button>()->pressed());
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+  }
+  auto* tg = World::Get().FindByPath("/C/Tg")->GetComponent<Toggle>();
+  Input::FeedTouch(5, TouchPhase::Began, {1040, 360});
+  Input::FeedTouch(5, TouchPhase::Ended, {1040, 360});
+  Frames(1);
+  EXPECT_TRUE(tg->isOn);
+}
+
+// The back key goes to the pop-up in front, one per press, and nothing behind
+// it (a screen's own back handler here) sees the key until no pop-up is left.
+TEST_F(WidgetsTest, BackKeyClosesTheFrontPopUpFirst) {
+  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},
+    {"name":"Low","components":[{"type":"Canvas","sortOrder":0}],"children":[
+      {"name":"Notice","components":[{"type":"Image","size":[600,400]},{"type":"ModalPanel"}]}]},
+    {"name":"High","components":[{"type":"Canvas","sortOrder":5}],"children":[
+      {"name":"Result","components":[{"type":"Image","size":[600,400]},{"type":"ModalPanel","closes":false}]},
+      {"name":"Ask","components":[{"type":"Image","size":[300,200]},
+        {"type":"ModalPanel","onBack":[{"target":"/P:Probe","method":"Add","arg":1}]}]}]}]})");
+  auto* probe = World::Get().Find("P")->GetComponent<Probe>();
+  auto back = [&] {
+    Input::FeedKey("escape", true);
+    Input::FeedKey("escape", false);
+    Frames(1);
+  };
+  auto shown = [&](const char* path) { return World::Get().FindByPath(path)->activeSelf(); };
+  // The highest canvas's last pop-up is in front: its call runs, and it stays as the call left it.
+  back();
+  EXPECT_EQ(probe->counter, 1);
+  EXPECT_TRUE(shown("/High/Ask"));
+  EXPECT_FALSE(Input::backPressed()) << "the key was handed to a pop-up";
+  World::Get().FindByPath("/High/Ask")->SetActive(false);
+  // A result that only swallows the key keeps it from the notice behind.
+  back();
+  EXPECT_TRUE(shown("/High/Result"));
+  EXPECT_TRUE(shown("/Low/Notice"));
+  World::Get().FindByPath("/High/Result")->SetActive(false);
+  back();
+  EXPECT_FALSE(shown("/Low/Notice"));
+  // Nothing modal left: the key is there for the screen.
+  Input::FeedKey("escape", true);
+  Frames(1);
+  EXPECT_TRUE(Input::backPressed());
+  Input::FeedKey("escape", false);
+  Frames(1);
+}
+
 TEST_F(WidgetsTest, TwoFingersHoldTwoControlsAtOnce) {
   LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Throttle","position":[-400,0,0],"components":[{"type":"Slider","size":[100,400],"direction":"BottomToTop"}]},

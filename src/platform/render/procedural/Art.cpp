@@ -1,105 +1,69 @@
 #include "platform/render/procedural/Art.h"
 
-#include <functional>
-#include <string_view>
 #include <utility>
 
-#include "platform/render/procedural/ArtKit.h"
+#include "platform/engine/Log.h"
+#include "platform/render/procedural/MeshBuilder.h"
 
 namespace ts::art {
 
 namespace {
 
-using kit::MeshBuilder;
-
 struct Entry {
   std::string name;
-  std::function<void(MeshBuilder&)> build;
+  MeshRecipe build;
 };
 
-std::vector<Entry> MakeCatalogue() {
-  std::vector<Entry> c;
-  auto add = [&](std::string name, std::function<void(MeshBuilder&)> fn) {
-    c.push_back({std::move(name), std::move(fn)});
-  };
-  auto numbered = [&](std::string_view prefix, int count, void (*fn)(int, MeshBuilder&), std::string_view suffix = "") {
-    for (int i = 0; i < count; ++i)
-      add(std::string(prefix) + std::to_string(i) + std::string(suffix), [fn, i](MeshBuilder& b) { fn(i, b); });
-  };
-  numbered("loco_", 9, kit::Locomotive);
-  numbered("coach_", 9, kit::Coach);
-  add("wheel", kit::Wheel);
-  add("bogie", kit::Bogie);
-  add("rail_straight_10", kit::RailStraight10);
-  add("sleeper", kit::Sleeper);
-  add("rail_bar", kit::RailBar);
-  add("ballast_bar", kit::BallastBar);
-  add("terrain_tile", kit::TerrainTile);
-  add("grass_flat_100", kit::GrassFlat);
-  numbered("tree_", 4, kit::Tree);
-  numbered("rock_", 3, kit::Rock);
-  // Far versions of the scenery laid in bulk (see FarVersion).
-  add("rail_straight_10_far", kit::RailStraight10Far);
-  add("terrain_tile_far", kit::TerrainTileFar);
-  numbered("tree_", 4, kit::TreeFar, "_far");
-  numbered("rock_", 3, kit::RockFar, "_far");
-  add("platform_20", kit::Platform20);
-  add("station_building", kit::StationBuilding);
-  add("station_sign", kit::StationSign);
-  add("stop_sign", kit::StopSign);
-  add("go_sign", kit::GoSign);
-  add("buffer_stop", kit::BufferStop);
-  add("barrier_gate", kit::BarrierGate);
-  add("barrier_arm", kit::BarrierArm);
-  add("signal_post", kit::SignalPost);
-  add("lamp_red", [](MeshBuilder& b) { kit::SignalLamp(b, kit::Rgb(255, 35, 25)); });
-  add("lamp_green", [](MeshBuilder& b) { kit::SignalLamp(b, kit::Rgb(40, 255, 90)); });
-  add("lamp_off", [](MeshBuilder& b) { kit::SignalLamp(b, kit::Rgb(45, 45, 48)); });
-  add("crossing_arm", kit::CrossingArm);
-  add("crossing_post", kit::CrossingPost);
-  add("crossing_light", kit::CrossingLight);
-  add("road_section", kit::RoadSection);
-  numbered("car_", 4, kit::Car);
-  add("cow", kit::Cow);
-  add("sheep", kit::Sheep);
-  add("deer", kit::Deer);
-  add("tractor", kit::Tractor);
-  add("ice_patch", kit::IcePatch);
-  add("bridge_20", [](MeshBuilder& b) { kit::Bridge(b, false); });
-  add("bridge_broken", [](MeshBuilder& b) { kit::Bridge(b, true); });
-  add("explosion_puff", kit::ExplosionPuff);
-  add("smoke_puff", kit::SmokePuff);
-  add("garage_floor", kit::GarageFloor);
-  add("garage_walls", kit::GarageWalls);
-  add("turntable", kit::Turntable);
-  add("marker_cube", kit::MarkerCube);
-  return c;
+// A function-local list, so recipes registered from other files' static initialisers
+// always find it constructed.
+std::vector<Entry>& Catalogue() {
+  static std::vector<Entry> catalogue = [] {
+    std::vector<Entry> c;
+    c.push_back({"marker_cube", [](render::MeshBuilder& b) { b.AddBox({0, 0, 0}, {1, 1, 1}, Color{1, 1, 1, 1}); }});
+    return c;
+  }();
+  return catalogue;
 }
 
-const std::vector<Entry>& Catalogue() {
-  static const std::vector<Entry> kCatalogue = MakeCatalogue();
-  return kCatalogue;
+Dressing& TheDressing() {
+  static Dressing dressing;
+  return dressing;
+}
+
+const Entry* Find(const std::string& name) {
+  for (const Entry& e : Catalogue())
+    if (e.name == name) return &e;
+  return nullptr;
 }
 
 }  // namespace
 
+void Register(std::string name, MeshRecipe recipe) {
+  if (name.empty() || !recipe) {
+    LogError("render", "art::Register: mesh \"" + name + "\" needs a name and a recipe");
+    return;
+  }
+  for (Entry& e : Catalogue())
+    if (e.name == name) {
+      e.build = std::move(recipe);
+      return;
+    }
+  Catalogue().push_back({std::move(name), std::move(recipe)});
+}
+
 bool Build(const std::string& name, render::MeshData& out) {
   out = {};
-  for (const Entry& e : Catalogue()) {
-    if (e.name != name) continue;
-    MeshBuilder b;
-    e.build(b);
-    out = b.Take();
-    return true;
-  }
-  return false;
+  const Entry* e = Find(name);
+  if (!e) return false;
+  render::MeshBuilder b;
+  e->build(b);
+  out = b.Take();
+  return true;
 }
 
 std::string FarVersion(const std::string& name) {
-  const std::string far = name + "_far";
-  for (const Entry& e : Catalogue())
-    if (e.name == far) return far;
-  return name;
+  std::string far = name + "_far";
+  return Find(far) ? far : name;
 }
 
 std::vector<std::string> Names() {
@@ -108,5 +72,9 @@ std::vector<std::string> Names() {
   for (const Entry& e : Catalogue()) names.push_back(e.name);
   return names;
 }
+
+void SetDressing(Dressing dressing) { TheDressing() = std::move(dressing); }
+
+const Dressing& GetDressing() { return TheDressing(); }
 
 }  // namespace ts::art

@@ -1,47 +1,47 @@
-// Art: every mesh in the game, made by code (no downloaded models).
+// Mesh catalogue: every mesh a MeshRenderer can name, built on demand by code.
 //
-// Geometry follows MeshBuilder.h (metres, +y up, +z forward, clockwise front faces, flat
-// shading). Where each kind of mesh has its origin:
-//  - Rail vehicles (loco_N, coach_N, bogie): origin on the rail top under the middle of the
-//    vehicle, nose towards +z. Wheels and bogies are separate objects placed by the engine;
-//    the body leaves room for wheels of radius 0.5 under it.
-//  - Track pieces (rail_straight_10, ballast_bar, rail_bar, bridge_20, bridge_broken): start
-//    at z = 0 and run towards +z, standing on the ground (y = 0) with rail tops at kRailTop.
-//    rail_bar is one rail centred on x = 0 (set it at x = +-kGauge / 2); rail_bar and
-//    ballast_bar are 1 long, to be stretched along z; sleeper is centred on z = 0.
-//  - Lineside things, road vehicles, animals and scenery: origin on the ground under their
-//    middle. Signs and lamps face -z, towards a train coming along +z; cars face +z.
-//  - Pivoting parts (barrier_arm, crossing_arm) have their pivot at the origin and reach
-//    along +x; mount them at the matching pivot constant below.
+// The engine ships no meshes of its own beyond "marker_cube" (drawn where a name is
+// unknown); the game registers its recipes here by name before the first frame, usually
+// from a static initialiser. Geometry follows MeshBuilder.h (metres, +y up, +z forward).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/math/Math.h"
 #include "platform/render/MeshData.h"
+
+namespace ts::render {
+class MeshBuilder;
+}
 
 namespace ts::art {
 
-inline constexpr float kGauge = 1.5f;          // between rail centres
-inline constexpr float kRailTop = 0.5f;        // rail head above the ground the track stands on
-inline constexpr float kSleeperPitch = 0.6f;   // about; straight pieces fit a whole number in
-inline constexpr float kBufferHeight = 1.05f;  // buffer centres above the rail top
-inline constexpr float kWheelRadius = 0.5f;
-inline constexpr float kBogieAxleOffset = 0.9f;  // bogie axles at z = +-this, y = kWheelRadius
+/// Fills an empty builder with one mesh; the same recipe must build the same mesh every call.
+using MeshRecipe = std::function<void(render::MeshBuilder&)>;
 
-inline constexpr Vec3 kBarrierArmPivot{0.0f, 0.95f, -0.27f};  // on barrier_gate
-inline constexpr Vec3 kCrossingArmPivot{0.45f, 1.0f, -0.3f};  // on crossing_post
-inline constexpr Vec3 kCrossingLightLeft{-0.45f, 2.05f, -0.16f};
-inline constexpr Vec3 kCrossingLightRight{0.45f, 2.05f, -0.16f};
-inline constexpr Vec3 kSignalLampTop{0.0f, 4.55f, -0.22f};    // red aspect on signal_post
-inline constexpr Vec3 kSignalLampBottom{0.0f, 4.0f, -0.22f};  // green aspect
+/// Adds the recipe for `name`, replacing one already there (the name keeps its place in Names()).
+/// An empty name or recipe is logged (tag "render") and ignored.
+void Register(std::string name, MeshRecipe recipe);
 
 /// Builds the mesh called `name`, or returns false (and an empty mesh) for an unknown name.
 bool Build(const std::string& name, render::MeshData& out);
+/// Every registered name, in the order registered (for tools and tests).
 std::vector<std::string> Names();
 /// The cheaper mesh to draw for `name` when it is far from the camera (its "_far"
 /// version where there is one, else `name` itself).
-std::string FarVersion(const std::string& name);  // every name Build knows, for tools and tests
+std::string FarVersion(const std::string& name);
+
+/// Meshes the scene renderer lays by itself: a piece along every drawn rail each 10 m, the
+/// scatter beside a Scenery's rail (tall or low kinds, as its treeShare picks) and the ground
+/// tiles (100 x 100) under the route. Empty parts are simply not laid.
+struct Dressing {
+  std::string trackPiece;           ///< 10 long, running along +z from its origin
+  std::vector<std::string> tall;    ///< picked from when the scatter draws a tall thing
+  std::vector<std::string> low;
+  std::string groundNear, groundFar;
+};
+void SetDressing(Dressing dressing);
+const Dressing& GetDressing();
 
 }  // namespace ts::art

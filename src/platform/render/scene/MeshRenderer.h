@@ -18,8 +18,7 @@ class MeshRenderer : public Component {
   bool castShadow = false;    ///< a soft blob on the ground under it
   float shadowRadius = 2;
   bool isStatic = false;      ///< never moves: baked into the scene's static batches
-  /// Optional surface picture over the colours (art::SurfaceNames(): "brick",
-  /// "paving", "asphalt"), repeating `textureRepeat` times a metre. A textured
+  /// Optional surface picture over the colours (one of art::SurfaceNames()), repeating `textureRepeat` times a metre. A textured
   /// mesh is drawn on its own, never baked into a static batch.
   std::string texture;
   float textureRepeat = 0.5f;

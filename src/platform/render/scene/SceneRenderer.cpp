@@ -140,6 +140,7 @@ void SceneRenderer::RebuildStatic() {
     }
   });
   // Track: ten-unit pieces laid along each drawn rail.
+  const art::Dressing& dressing = art::GetDressing();
   std::vector<Vec3> samples;
   for (RailCollider* rc : rails) {
     float len = rc->Length();
@@ -152,9 +153,9 @@ void SceneRenderer::RebuildStatic() {
       Quat dummy;
       rc->PoseAt(s, 0, start, dummy);
       float piece = std::min(10.0f, len - s);
-      // rail_straight_10 runs along +z from its origin: start it at `start`, facing the middle.
+      // The track piece runs along +z from its origin: start it at `start`, facing the middle.
       Quat face = Quat::LookRotation(p - start);
-      add("rail_straight_10", Mat4::TRS(start, face, {1, 1, piece / 10}));
+      if (!dressing.trackPiece.empty()) add(dressing.trackPiece, Mat4::TRS(start, face, {1, 1, piece / 10}));
       samples.push_back(p);
     }
   }
@@ -187,9 +188,11 @@ void SceneRenderer::RebuildStatic() {
             if ((Vec3{t.x - p.x, 0, t.z - p.z}).LengthSq() < sc->clearance * sc->clearance) { nearTrack = true; break; }
           if (nearTrack) continue;
           bool tree = rng.Uniform() < sc->treeShare;
-          std::string mesh = tree ? "tree_" + std::to_string(rng.Next() % 4) : "rock_" + std::to_string(rng.Next() % 3);
+          const std::vector<std::string>& kinds = tree ? dressing.tall : dressing.low;
+          const uint64_t pick = rng.Next();
           float sz = tree ? rng.Range(0.8f, 1.5f) : rng.Range(0.6f, 1.8f);
-          add(mesh, Mat4::TRS({p.x, p.y - 0.35f, p.z}, Quat::Euler(0, rng.Range(0, 360), 0), {sz, sz, sz}));
+          if (kinds.empty()) continue;
+          add(kinds[pick % kinds.size()], Mat4::TRS({p.x, p.y - 0.35f, p.z}, Quat::Euler(0, rng.Range(0, 360), 0), {sz, sz, sz}));
         }
       }
     }
@@ -211,7 +214,8 @@ void SceneRenderer::RebuildStatic() {
           float dist = std::sqrt(best);
           if (dist > sc->width + 450) continue;
           bool far = dist > sc->width + 80;
-          add(far ? "terrain_tile" : "grass_flat_100", Mat4::TRS({x, y - 0.45f, z}, {}, {1, 1, 1}));
+          const std::string& tile = far ? dressing.groundFar : dressing.groundNear;
+          if (!tile.empty()) add(tile, Mat4::TRS({x, y - 0.45f, z}, {}, {1, 1, 1}));
         }
     }
   }

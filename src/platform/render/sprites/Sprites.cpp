@@ -1,25 +1,50 @@
 #include "platform/render/sprites/Sprites.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/render/sprites/SpriteArt.h"
+#include "platform/engine/Log.h"
+#include "platform/render/sprites/Raster.h"
 
 namespace ts::sprites {
 namespace {
 
-template <class F>
-void EachEntry(F&& f) {
-  for (auto group : {art::ControlSprites(), art::DriveSprites(), art::RewardSprites()})
-    for (const art::Entry& e : group) f(e);
+struct Entry {
+  std::string name;
+  SpriteDrawer draw;
+};
+
+// Function-local, so drawers registered from static initialisers find it constructed.
+// The engine's own "circle" is the slider handle widgets draw when a scene names none.
+std::vector<Entry>& Entries() {
+  static std::vector<Entry> entries{
+      {"circle", [](Raster& r) { r.Fill(Circle{{0, 0}, 0.96f}, kWhite); }},
+  };
+  return entries;
 }
 
 }  // namespace
 
+void Register(std::string name, SpriteDrawer draw) {
+  if (name.empty() || !draw) {
+    LogError("render", "sprites::Register: sprite \"" + name + "\" needs a name and a drawer");
+    return;
+  }
+  for (Entry& e : Entries())
+    if (e.name == name) {
+      e.draw = draw;
+      return;
+    }
+  Entries().push_back({std::move(name), draw});
+}
+
 bool Draw(const std::string& name, int size, SpriteImage& out, std::string* err) {
-  void (*draw)(Raster&) = nullptr;
-  EachEntry([&](const art::Entry& e) {
-    if (!draw && name == e.name) draw = e.draw;
-  });
+  SpriteDrawer draw = nullptr;
+  for (const Entry& e : Entries())
+    if (e.name == name) {
+      draw = e.draw;
+      break;
+    }
   if (!draw) {
     out.width = out.height = 0;
     out.rgba.clear();
@@ -34,7 +59,8 @@ bool Draw(const std::string& name, int size, SpriteImage& out, std::string* err)
 
 std::vector<std::string> Names() {
   std::vector<std::string> names;
-  EachEntry([&](const art::Entry& e) { names.emplace_back(e.name); });
+  names.reserve(Entries().size());
+  for (const Entry& e : Entries()) names.push_back(e.name);
   return names;
 }
 

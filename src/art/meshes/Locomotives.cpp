@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/procedural/ArtKit.h"
-#include "platform/render/procedural/Liveries.h"
+#include "art/meshes/ArtKit.h"
+#include "art/meshes/Liveries.h"
 
 namespace ts::art::kit {
 

@@ -1,6 +1,6 @@
 // Coins, gold, stars, gifts, trophies and the spin wheel. The gold pieces
 // (coin, bar, star_full) carry their own colours; the rest are white.
-#include "platform/render/sprites/SpriteArt.h"
+#include "art/sprites/SpriteArt.h"
 
 namespace ts::sprites::art {
 namespace {

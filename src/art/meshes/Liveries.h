@@ -1,11 +1,11 @@
 // Liveries shared by each locomotive and its coach, and the cross-sections of the
-// streamlined bodies. Internal to procedural/.
+// streamlined bodies. Internal to art/meshes/.
 #pragma once
 
 #include <array>
 #include <vector>
 
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 

@@ -1,10 +1,10 @@
-// Shared parts and colours for the art catalogue. Internal to procedural/.
+// Shared parts and colours for the game's meshes. Internal to art/meshes/.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "platform/render/procedural/Art.h"
+#include "art/meshes/Meshes.h"
 #include "platform/render/procedural/MeshBuilder.h"
 
 namespace ts::art::kit {
@@ -102,6 +102,10 @@ void StationBuilding(MeshBuilder& b);
 void StationSign(MeshBuilder& b);
 void StopSign(MeshBuilder& b);
 void GoSign(MeshBuilder& b);
+/// Round speed-limit board showing `limit` in figures.
+void SpeedBoard(int limit, MeshBuilder& b);
+/// Board with an arrow pointing the way the branch leaves a junction.
+void JunctionBoard(bool left, MeshBuilder& b);
 
 void Car(int index, MeshBuilder& b);
 void Cow(MeshBuilder& b);
@@ -114,6 +118,5 @@ void SmokePuff(MeshBuilder& b);
 void GarageFloor(MeshBuilder& b);
 void GarageWalls(MeshBuilder& b);
 void Turntable(MeshBuilder& b);
-void MarkerCube(MeshBuilder& b);
 
 }  // namespace ts::art::kit

@@ -1,5 +1,5 @@
 // Buttons, panels and menu icons. All white, tinted by the Image colour.
-#include "platform/render/sprites/SpriteArt.h"
+#include "art/sprites/SpriteArt.h"
 
 namespace ts::sprites::art {
 namespace {
@@ -22,8 +22,6 @@ void Panel(Raster& r) {
   r.Fill(RoundRect{kO, {1, 1}, 0.5f}, kWhite);
   r.Fill(Outline(RoundRect{kO, {0.9f, 0.9f}, 0.4f}, r.Thin(0.02f)), Rgba{0.8f, 0.8f, 0.8f, 1});
 }
-
-void Disc(Raster& r) { r.Fill(Circle{kO, 0.96f}, kWhite); }
 
 void Ring(Raster& r) { r.Fill(Outline(Circle{kO, 0.84f}, 0.12f), kWhite); }
 
@@ -157,7 +155,7 @@ void Camera(Raster& r) {
 
 constexpr Entry kEntries[] = {
     {"spinner", Spinner},     {"button", Button},
-    {"panel", Panel},         {"circle", Disc},
+    {"panel", Panel},
     {"ring", Ring},           {"pause", Pause},
     {"play", Play},           {"home", Home},
     {"retry", Retry},         {"next", Next},

@@ -1,5 +1,5 @@
 // Road vehicles and animals. All face +z, origin on the ground under their middle.
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 

@@ -1,4 +1,4 @@
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Puffs, the garage showroom and the fallback cube.
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 
@@ -78,7 +78,5 @@ void Turntable(MeshBuilder& b) {
   for (float s : {-1.0f, 1.0f}) Cuboid(b, {s * 1.9f - 0.12f, 0.35f, -10.0f}, {s * 1.9f + 0.12f, 0.37f, 10.0f}, kYellow);
   b.AddCylinder({0, 0.37f, 0}, Vec3::Up(), 0.6f, 0.04f, 12, rim);
 }
-
-void MarkerCube(MeshBuilder& b) { b.AddBox({0, 0, 0}, {1, 1, 1}, Color{1, 1, 1, 1}); }
 
 }  // namespace ts::art::kit

@@ -1,4 +1,4 @@
-#include "platform/render/procedural/Liveries.h"
+#include "art/meshes/Liveries.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "platform/render/procedural/Art.h"
+#include "art/meshes/Meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,8 @@ const std::vector<Expect>& Expectations() {
       {"station_sign", {1.5f, 1.5f, 0.05f}, {4, 4, 1}, 300},
       {"stop_sign", {0.5f, 1.5f, 0.02f}, {1.5f, 4, 0.5f}, 300},
       {"go_sign", {0.5f, 1.5f, 0.02f}, {1.5f, 4, 0.5f}, 300},
+      {"speed_board_*", {1.2f, 3.5f, 0.05f}, {2, 5, 0.5f}, 600},
+      {"junction_board_*", {2.5f, 3, 0.05f}, {4, 4, 0.5f}, 300},
       {"buffer_stop", {2, 1, 0.3f}, {4, 3, 4}, 300},
       {"barrier_gate", {0.2f, 0.8f, 0.2f}, {1, 2, 1}, 300},
       {"barrier_arm", {2.5f, 0.05f, 0.03f}, {6, 0.5f, 0.5f}, 300},

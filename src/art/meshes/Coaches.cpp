@@ -1,8 +1,8 @@
 // One coach per locomotive, wearing the same livery.
 #include <vector>
 
-#include "platform/render/procedural/ArtKit.h"
-#include "platform/render/procedural/Liveries.h"
+#include "art/meshes/ArtKit.h"
+#include "art/meshes/Liveries.h"
 
 namespace ts::art::kit {
 

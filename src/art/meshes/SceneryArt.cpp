@@ -1,7 +1,7 @@
 // Ground, plants, rocks and the station.
 #include <cmath>
 
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 

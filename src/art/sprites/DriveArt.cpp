@@ -1,6 +1,6 @@
 // Cab controls, the dashboard, signal lamps and the blob shadow. White unless
 // a function says otherwise.
-#include "platform/render/sprites/SpriteArt.h"
+#include "art/sprites/SpriteArt.h"
 
 namespace ts::sprites::art {
 namespace {

@@ -1,7 +1,7 @@
 // Running gear, track and the things that stand beside it.
 #include <cmath>
 
-#include "platform/render/procedural/ArtKit.h"
+#include "art/meshes/ArtKit.h"
 
 namespace ts::art::kit {
 
