@@ -159,7 +159,9 @@ class Writer:
             self.route.append(self.prefab("BridgeExplosion", spur + "Explosion", at - 130, set_={
                 ".:ExplosionScriptTakeRev.Bridge": "/Route/%sBridge" % spur,
                 ".:ExplosionScriptTakeRev.Explosion": "/Route/%sBlast" % spur}))
-        self.route.append(self.obj(spur + "Sign", at - 80, -4, "station_sign"))
+        # The board points the way on; a straight-on junction gets a plain board.
+        board = ("junction_board_" + turn.lower()) if turn else "station_sign"
+        self.route.append(self.obj(spur + "Sign", at - 80, -4, board))
         self.route.append(self.prefab("WarningVolume", spur + "Warning", at - 220))
         new, cur = (road, spur) if turn else (spur, road)
         jname = "Junction%d" % k
@@ -278,7 +280,7 @@ class Writer:
             self.route.append(self.obj("OverspeedTrigger", s, extra={
                 "comment": "Faster than 150 here arms the emergency brakes for the rest of the level.",
                 "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 4.0, 0], "size": [14, 8, 20]}]}))
-            self.route.append(self.obj(name + "Board", s - 120, -4, "stop_sign"))
+            self.route.append(self.obj(name + "Board", s - 120, -4, "speed_board_150"))
         elif kind == "bridge":
             n = opt.get("spans", 3)
             name = self.name("Bridge")
