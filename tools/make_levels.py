@@ -34,7 +34,7 @@ MOODS = {
     "river": dict(sky=([0.34, 0.56, 0.86], [0.78, 0.88, 0.95]), fog=([0.72, 0.82, 0.9], 160, 820),
                   light=([1, 0.97, 0.9], [0.48, 0.54, 0.64]), trees=0.7, spacing=14, hills=True),
     "snow": dict(sky=([0.62, 0.68, 0.76], [0.9, 0.92, 0.95]), fog=([0.9, 0.92, 0.95], 90, 560),
-                 light=([0.92, 0.95, 1.0], [0.72, 0.76, 0.84]), trees=0.8, spacing=16, hills=True),
+                 light=([0.92, 0.95, 1.0], [0.72, 0.76, 0.84]), trees=0.8, spacing=16, hills=True, ground="snow"),
     "dusk": dict(sky=([0.1, 0.12, 0.3], [0.92, 0.5, 0.3]), fog=([0.42, 0.3, 0.34], 120, 700),
                  light=([0.9, 0.55, 0.38], [0.22, 0.2, 0.3]), trees=0.6, spacing=16, hills=True),
     "city": dict(sky=([0.42, 0.55, 0.72], [0.8, 0.82, 0.84]), fog=([0.7, 0.72, 0.74], 170, 800),
@@ -42,7 +42,7 @@ MOODS = {
     "autumn": dict(sky=([0.38, 0.55, 0.84], [0.92, 0.84, 0.7]), fog=([0.86, 0.78, 0.66], 180, 850),
                    light=([1, 0.86, 0.66], [0.5, 0.44, 0.4]), trees=0.85, spacing=12, hills=True),
     "night": dict(sky=([0.03, 0.04, 0.12], [0.16, 0.2, 0.34]), fog=([0.12, 0.14, 0.22], 90, 520),
-                  light=([0.5, 0.58, 0.8], [0.16, 0.18, 0.26]), trees=0.8, spacing=16, hills=True),
+                  light=([0.5, 0.58, 0.8], [0.16, 0.18, 0.26]), trees=0.8, spacing=16, hills=True, ground="snow"),
     "moor": dict(sky=([0.5, 0.55, 0.62], [0.78, 0.8, 0.82]), fog=([0.74, 0.76, 0.78], 110, 640),
                  light=([0.9, 0.9, 0.88], [0.54, 0.56, 0.6]), trees=0.15, spacing=20, hills=True),
     "sunset": dict(sky=([0.3, 0.36, 0.66], [1.0, 0.68, 0.42]), fog=([0.9, 0.7, 0.56], 200, 900),
@@ -336,6 +336,8 @@ class Writer:
             land.append({"name": "Scenery" + rail, "components": [{
                 "type": "Scenery", "rail": "/Track/%s:RailCollider" % rail, "seed": lv.seed * 10 + i,
                 "treeShare": mood["trees"], "spacing": mood["spacing"], "hills": mood["hills"]}]})
+            if mood.get("ground") == "snow":
+                land[-1]["components"][0].update({"groundNear": "snow_flat_100", "groundFar": "snow_tile"})
         doc = {
             "comment": "Level %d: %s" % (lv.number, lv.title),
             "include": ["LevelBase"],
