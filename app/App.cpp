@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Devices.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
@@ -31,11 +32,7 @@ bool InitGame(const Options& opt, std::string& err) {
   if (!store) return false;
   Prefs::Install(std::move(store));
   if (!opt.contentDir.empty()) SceneFile::SetContentDir(opt.contentDir);
-  SceneFile::Install();
-  RegisterPhysicsSceneKeys();
-  // Engine systems take part in every frame from the start.
-  UiSystem::Get();
-  Tweens::Get();
+  BootEngine();
   return true;
 }
 

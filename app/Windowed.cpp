@@ -8,10 +8,10 @@
 #include "app/App.h"
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Loop.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
-#include "platform/runner/Runner.h"
 #include "platform/store/Prefs.h"
 #include "ui/KeyboardControls.h"
 
@@ -45,7 +45,7 @@ int RunWindowed(const Options& opt) {
     std::cerr << "trackside: " << err << "\n";
     return 2;
   }
-  KeyboardControls controls;
+  KeyboardControls& controls = KeyboardControls::Get();
   std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   int shots = 0;
   bool mouseDown = false;
@@ -82,11 +82,9 @@ int RunWindowed(const Options& opt) {
             else std::cerr << "screenshot failed: " << err << "\n";
           }
           Input::FeedKey(ev.key, true);
-          controls.Key(ev.key, true);
           break;
         case T::KeyUp:
           Input::FeedKey(ev.key, false);
-          controls.Key(ev.key, false);
           break;
         case T::FocusLost: controls.FocusLost(); break;
         case T::FocusGained: controls.FocusGained(); break;
@@ -104,8 +102,7 @@ int RunWindowed(const Options& opt) {
     float dt = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
-    controls.Frame(dt);
-    Runner::Frame(dt);
+    RunFrame(dt);
     if (minimized) {
       SDL_Delay(50);
       continue;

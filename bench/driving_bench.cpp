@@ -8,6 +8,7 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/runner/Runner.h"
@@ -22,10 +23,7 @@ namespace {
 bool BootLevel1(float throttle) {
   World::Get().Reset();
   Prefs::Install(PrefsStore::OpenInMemory());
-  SceneFile::Install();
-  RegisterPhysicsSceneKeys();
-  UiSystem::Get();
-  Tweens::Get();
+  BootEngine();
   GameEnums::ResetGlobals();
   std::string err;
   if (!World::Get().LoadSceneNow("Level1", &err)) return false;

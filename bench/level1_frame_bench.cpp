@@ -18,6 +18,7 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
@@ -70,10 +71,7 @@ struct Game {
     if (!renderer) return;
     World::Get().Reset();
     Prefs::Install(PrefsStore::OpenInMemory());
-    SceneFile::Install();
-    RegisterPhysicsSceneKeys();
-    UiSystem::Get();
-    Tweens::Get();
+    BootEngine();
     GameEnums::ResetGlobals();
     Screen::width = window->width();
     Screen::height = window->height();

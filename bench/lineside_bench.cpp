@@ -13,6 +13,7 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/runner/Runner.h"
@@ -27,10 +28,7 @@ namespace {
 void Setup() {
   World::Get().Reset();
   Prefs::Install(PrefsStore::OpenInMemory());
-  SceneFile::Install();
-  RegisterPhysicsSceneKeys();
-  UiSystem::Get();
-  Tweens::Get();
+  BootEngine();
   GameEnums::ResetGlobals();
 }
 

@@ -24,7 +24,32 @@ void Guarded(const char* what, F&& f) {
   }
 }
 
+// Every key Key() acts on; built once so reading them allocates nothing per frame.
+const std::string kKeys[] = {"w", "up", "s", "down", "space", "a", "left", "d", "right", "h", "r", "l", "c", "p"};
+
+// Joins the world's systems before main, so every loop (window, runner, tests) has it.
+[[maybe_unused]] const bool kInstalled = (KeyboardControls::Get(), true);
+
 }  // namespace
+
+KeyboardControls& KeyboardControls::Get() {
+  static KeyboardControls* k = [] {
+    auto* c = new KeyboardControls();  // never destroyed: the world outlives main's scope
+    World::Get().AddSystem(c);
+    return c;
+  }();
+  return *k;
+}
+
+void KeyboardControls::FrameInput(float realDt) {
+  for (const std::string& key : kKeys) {
+    if (Input::GetKeyDown(key)) Key(key, true);
+    if (Input::GetKeyUp(key)) Key(key, false);
+  }
+  Frame(realDt);
+}
+
+void KeyboardControls::WorldReset() { throttleUp_ = throttleDown_ = false; }
 
 void KeyboardControls::Key(const std::string& key, bool down) {
   if (key == "w" || key == "up") throttleUp_ = down;

@@ -1,14 +1,25 @@
 // Keyboard shortcuts for the driving controls, and the pause when the window
 // loses focus. Keys do what the on-screen controls do, through the same
 // operations, so a desktop player and a phone player drive the same game.
+// The shared instance is an engine system fed by the frame's input, so the
+// window and a runner script (`key space down`) drive through the same code.
 #pragma once
 
 #include <string>
 
+#include "platform/engine/World.h"
+
 namespace ts {
 
-class KeyboardControls {
+class KeyboardControls : public EngineSystem {
  public:
+  /// The instance every frame loop feeds; it joins the world's systems on first use.
+  static KeyboardControls& Get();
+  /// Hands this frame's key presses and releases to Key(), then runs Frame().
+  void FrameInput(float realDt) override;
+  /// Held keys are forgotten with the world.
+  void WorldReset() override;
+
   /// Key names as the window reports them ("w", "up", "space", "escape"...).
   /// Scenes without the driving controls ignore every key.
   void Key(const std::string& key, bool down);

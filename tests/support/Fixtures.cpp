@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/boot/Boot.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
@@ -39,10 +40,7 @@ void WorldTest::SetUp() {
   Analytics::Clear();
   GameEnums::ResetGlobals();
   SceneFile::SetContentDir(TS_CONTENT_DIR);
-  SceneFile::Install();
-  RegisterPhysicsSceneKeys();
-  UiSystem::Get();
-  Tweens::Get();
+  BootEngine();
   ResetGameStatics();
 }
 

@@ -1,19 +1,6 @@
 // Components and their lifecycle.
 //
-// Order of one frame (World::Step):
-//   1. Time advances (game time by realDt x timeScale).
-//   2. Start() for every enabled component on an active object that has not
-//      started yet (once per component).
-//   3. Physics: 0..n fixed steps of 0.02 s game time. Each step calls
-//      FixedUpdate() on all components, then simulates, then reports the
-//      step's trigger and collision callbacks.
-//   4. Input: taps on objects (OnTap) and widget events (press, release, click).
-//   5. Update() on all components.
-//   6. Delays due this frame (Invoke / InvokeRepeating), then timed sequences.
-//   7. Tweens.
-//   8. LateUpdate() on all components.
-//   9. End of frame: queued destroys (OnDisable, OnDestroy, then freed),
-//      then a pending scene load.
+// The order of a frame, every step, is written in platform/engine/Loop.h.
 // Created (Awake) runs once, when the object is first active in the
 // hierarchy; OnEnable / OnDisable follow the component's enabled flag and its
 // object's activity. A component added during a walk joins the next one.

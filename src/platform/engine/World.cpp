@@ -250,6 +250,7 @@ void World::AddSystem(EngineSystem* sys) {
 void World::RemoveSystem(EngineSystem* sys) { systems_.erase(std::remove(systems_.begin(), systems_.end(), sys), systems_.end()); }
 
 void World::Step(float realDt) {
+  for (auto* s : systems_) s->FrameInput(realDt);
   Time::unscaledDeltaTime = realDt;
   Time::realtimeSinceStartup += realDt;
   float dt = realDt * Time::timeScale;

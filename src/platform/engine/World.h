@@ -18,6 +18,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual int order() const { return 0; }
+  /// First in the frame, before time advances: this frame's input is in Input
+  /// (keyboard shortcuts). `realDt` is the frame's real time.
+  virtual void FrameInput(float /*realDt*/) {}
   /// One physics step of Time::fixedDeltaTime, after FixedUpdate.
   virtual void PhysicsStep(float) {}
   /// After physics, before Update (input dispatch).
@@ -91,6 +94,8 @@ class World {
   const std::string& lastLoadError() const { return lastLoadError_; }
 
   // --- frame ---
+  /// The world's part of a frame (Loop.h lists every step; call RunFrame, which also
+  /// brings in the frame's input).
   void Step(float realDt);
   void AddSystem(EngineSystem* sys);
   void RemoveSystem(EngineSystem* sys);

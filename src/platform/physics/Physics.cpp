@@ -1,14 +1,10 @@
-// The physics components, the PhysicsWorld service and the tap hooks.
+// The physics components and the PhysicsWorld service.
 #include "platform/physics/Physics.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/physics/PhysicsInternal.h"
-#include "platform/render/Camera.h"
-#include "platform/runner/Runner.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/widgets/Widgets.h"
 
 namespace ts {
 
@@ -205,70 +201,24 @@ const rail::RailNetwork& PhysicsWorld::Rails() {
 size_t PhysicsWorld::ColliderCount() const { return Sim().ColliderCount(); }
 size_t PhysicsWorld::ContactCount() const { return Sim().ContactCount(); }
 
-// --- taps ------------------------------------------------------------------------------
+// --- queries -----------------------------------------------------------------------------
 
-namespace {
-
-GameObject* PickAt(Vec2 screen) {
-  Camera* cam = Camera::Main();
-  if (!cam) return nullptr;
-  Vec3 origin, dir;
-  cam->ScreenPointToRay(screen, origin, dir);
-  Collider* hit = PhysicsWorld::Get().Raycast(origin, dir, cam->farClip);
-  return hit ? hit->owner() : nullptr;
-}
-
-bool TapPoint(GameObject& obj, Vec2& at, std::string& err) {
-  Camera* cam = Camera::Main();
-  if (!cam) {
-    err = "no camera shows the scene, so \"" + obj.name + "\" cannot be tapped";
-    return false;
-  }
-  const Collider* col = nullptr;
+bool PhysicsWorld::ColliderCenter(const GameObject& obj, Vec3& centre) {
   phys::Shape shape;
   for (auto& c : obj.components()) {
     auto* cc = dynamic_cast<const Collider*>(c.get());
     std::string ignored;
     if (cc && cc->isActiveAndEnabled() && physbridge::ColliderShape(*cc, physbridge::WorldPose(obj), shape, ignored)) {
-      col = cc;
-      break;
+      centre = physbridge::ShapeCenter(shape);
+      return true;
     }
   }
-  if (!col) {
-    err = "\"" + obj.name + "\" has no enabled collider to tap";
-    return false;
-  }
-  const Vec3 centre = physbridge::ShapeCenter(shape);
-  char where[64];
-  if (!cam->WorldToScreenPoint(centre, at)) {
-    err = "\"" + obj.name + "\" is behind the camera";
-    return false;
-  }
-  std::snprintf(where, sizeof where, "(%.0f, %.0f)", at.x, at.y);
-  if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(Screen::width) || at.y > static_cast<float>(Screen::height)) {
-    err = "\"" + obj.name + "\" is off screen at " + where;
-    return false;
-  }
-  if (Widget* w = UiSystem::Get().HitTest(at)) {
-    err = "\"" + obj.name + "\" is covered by the widget \"" + w->gameObject().name + "\" at " + where;
-    return false;
-  }
-  GameObject* hit = PickAt(at);
-  if (hit != &obj) {
-    err = "\"" + obj.name + "\" is hidden at " + where +
-          (hit ? " behind \"" + hit->name + "\"" : std::string(" (the camera's ray misses it)"));
-    return false;
-  }
-  return true;
+  return false;
 }
-
-}  // namespace
 
 void RegisterPhysicsSceneKeys() {
   PhysicsWorld::Get();
   SceneFile::RegisterObjectKey("along", &physbridge::PlaceAlong);
-  UiSystem::Get().worldPicker = &PickAt;
-  Runner::tapAt = &TapPoint;
 }
 
 }  // namespace ts

@@ -228,9 +228,7 @@ class RailRider : public Component {
 /// along the track turned by `yaw` degrees. The rail need not be awake yet:
 /// its route is worked out from its fields and its object's placement in the
 /// file (and those of the rails it starts from).
-/// Also installs the tap hooks: UiSystem's world picker (screen point, main
-/// camera ray, first collider's object) and the runner's tapAt (an object's
-/// collider centre on screen). Safe to call more than once.
+/// Safe to call more than once.
 void RegisterPhysicsSceneKeys();
 
 /// The physics engine service (an EngineSystem).
@@ -245,6 +243,8 @@ class PhysicsWorld : public EngineSystem {
   /// First collider hit by a ray (for taps on objects), nullptr if none.
   /// Triggers count; a collider the ray starts inside does not.
   Collider* Raycast(Vec3 origin, Vec3 dir, float maxDistance, Vec3* hitPoint = nullptr);
+  /// World centre of the first enabled collider on `obj` (not its children); false if none.
+  static bool ColliderCenter(const GameObject& obj, Vec3& centre);
   /// Every built rail of the loaded scene (rebuilt when rails go away).
   static const rail::RailNetwork& Rails();
   /// Shape colliders taking part in contacts now (tests, diagnostics).

@@ -5,17 +5,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/engine/Loop.h"
+#include "platform/picking/Picking.h"
 #include "platform/scene/PathCodec.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
 
 namespace ts {
 
-void Runner::Frame(float realDt) {
-  Input::BeginFrame();
-  World::Get().Step(realDt);
-  if (afterFrame) afterFrame();
-}
+void Runner::Frame(float realDt) { RunFrame(realDt); }
 
 std::vector<std::string> TokenizeLine(const std::string& line, std::string& err) {
   std::vector<std::string> out;
@@ -594,9 +592,8 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
     if (!need(2, "tap NAME")) return false;
     GameObject* o = FindNamed(Unquote(tok[1]));
     if (!o || !o->activeInHierarchy()) { err = "no active object named \"" + tok[1] + "\""; return false; }
-    if (!tapAt) { err = "no 3D view to tap in"; return false; }
     Vec2 at;
-    if (!tapAt(*o, at, err)) return false;
+    if (!TapPoint(*o, at, err)) return false;
     int finger = FreeFinger();
     Input::FeedTouch(finger, TouchPhase::Began, at);
     Frame(kFrameSeconds);

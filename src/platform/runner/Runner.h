@@ -16,14 +16,10 @@ class Runner {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-  /// One frame of the game: input, then the world's step. The app and the
-  /// runner share it; `extra` runs after the step (rendering).
+  /// One frame of the game: RunFrame (platform/engine/Loop.h), which the window runs too.
   static void Frame(float realDt);
-  static inline std::function<void()> afterFrame;
   /// Saves a PNG of the current view; set when a renderer is available.
   static inline std::function<bool(const std::string& file, std::string& err)> screenshot;
-  /// Where on the screen a finger taps a scene object; set by the camera bridge.
-  static inline std::function<bool(GameObject& obj, Vec2& at, std::string& err)> tapAt;
 
   Runner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
   /// Runs a script; returns the process exit code (0 all good, 1 failed
