@@ -16,6 +16,7 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
@@ -51,10 +52,7 @@ struct Screen1280 {
     if (!renderer) return;
     World::Get().Reset();
     Prefs::Install(PrefsStore::OpenInMemory());
-    SceneFile::Install();
-    RegisterPhysicsSceneKeys();
-    UiSystem::Get();
-    Tweens::Get();
+    BootEngine();
     GameEnums::ResetGlobals();
     Screen::width = window->width();
     Screen::height = window->height();
