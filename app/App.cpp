@@ -9,6 +9,8 @@
 #include "app/Devices.h"
 #include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/Http.h"
+#include "platform/services/Platform.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -32,6 +34,14 @@ bool InitGame(const Options& opt, std::string& err) {
   if (!store) return false;
   Prefs::Install(std::move(store));
   if (!opt.contentDir.empty()) SceneFile::SetContentDir(opt.contentDir);
+  if (!opt.feedCa.empty() && !std::ifstream(opt.feedCa)) {
+    err = "cannot read the certificate authority file " + opt.feedCa;
+    return false;
+  }
+  Urls::feedUrl = opt.feedUrl;
+  // Headless runs stay off the network (and deterministic) unless pointed at a feed.
+  if (!opt.headless || !opt.feedUrl.empty()) Http::Install(MakeCurlHttpClient({opt.feedCa}));
+  Http::SetRealTimePacing(opt.headless && !opt.feedUrl.empty());
   BootEngine();
   return true;
 }
@@ -144,6 +154,7 @@ int RunHeadless(const Options& optIn) {
   renderer.reset();
   window.reset();
   World::Get().Reset();
+  Http::Install(nullptr);
   if (!demoDir.empty()) {
     Prefs::Install(PrefsStore::OpenInMemory());
     std::error_code ec;

@@ -13,6 +13,8 @@ struct Options {
   std::string scene;
   std::string script;
   std::string contentDir;
+  std::string feedUrl;  ///< the promotion feed's address instead of the build setting's
+  std::string feedCa;   ///< extra certificate authority (PEM) trusted for downloads
 };
 
 int RunApp(const Options& opt);

@@ -9,6 +9,7 @@
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Loop.h"
+#include "platform/net/Http.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/SceneRenderer.h"
@@ -111,6 +112,7 @@ int RunWindowed(const Options& opt) {
     window->Swap();
   }
   World::Get().Reset();
+  Http::Install(nullptr);
   StopAudio();
   return 0;
 }

@@ -2,6 +2,7 @@
 //
 //   trackside [--data-dir DIR] [--scene NAME|FILE] [--fullscreen]
 //   trackside --headless [--data-dir DIR] [--scene NAME|FILE] [--script FILE|-] [--verbose]
+//   either with [--feed-url URL] [--feed-ca FILE] (where the promotion feed comes from)
 //
 // Headless runs have no window and no audio device; every frame lasts
 // exactly 1/60 s, so the same script always gives the same output.
@@ -36,10 +37,12 @@ int main(int argc, char** argv) {
     else if (a == "--fullscreen") opt.fullscreen = true;
     else if (a == "--demo") opt.demo = true;
     else if (a == "--content") opt.contentDir = next("--content");
+    else if (a == "--feed-url") opt.feedUrl = next("--feed-url");
+    else if (a == "--feed-ca") opt.feedCa = next("--feed-ca");
     else if (a == "-h" || a == "--help") {
       std::printf(
           "usage: trackside [--headless] [--data-dir DIR] [--scene NAME|FILE] [--script FILE|-]\n"
-          "                 [--demo] [--verbose] [--fullscreen]\n");
+          "                 [--demo] [--verbose] [--fullscreen] [--feed-url URL] [--feed-ca FILE]\n");
       return 0;
     } else {
       std::fprintf(stderr, "trackside: unknown option %s (try --help)\n", a.c_str());

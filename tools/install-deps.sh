@@ -9,7 +9,8 @@ PKGS=(
   nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libgles-dev libegl-dev libgl1-mesa-dri
-  libcurl4-openssl-dev libtinyxml2-dev libpng-dev
+  libcurl4-openssl-dev ca-certificates libpugixml-dev libpng-dev libjpeg62-turbo-dev
+  openssl python3
   xvfb xauth
 )
 

@@ -32,6 +32,7 @@ class MenuTest : public WorldTest {
     ReadXML::rateme_id.clear();
     ReadXML::isMultiplayer.clear();
     ReadXML::downloadNow_gotolink.clear();
+    ReadXML::isLoadOnce = false;
     TrainSelectionHandler::_instance.reset();
     LevelSelection::instance.reset();
     Settings::Reload();

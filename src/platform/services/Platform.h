@@ -53,6 +53,8 @@ inline const char* Privacy() { return TS_PRIVACY_URL; }
 inline const char* Terms() { return TS_TERMS_URL; }
 inline const char* Channel() { return TS_CHANNEL_URL; }
 inline const char* FeedHost() { return TS_FEED_HOST; }
+/// The feed's full address from the command line; empty means the build setting.
+inline std::string feedUrl;
 inline const char* VideoAdId() { return TS_VIDEO_AD_ID; }
 }  // namespace Urls
 

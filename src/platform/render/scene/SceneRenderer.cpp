@@ -11,6 +11,7 @@
 #include "platform/render/procedural/Art.h"
 #include "platform/render/procedural/Surfaces.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "platform/image/Picture.h"
 #include "platform/render/sprites/Sprites.h"
 #include "platform/widgets/Widgets.h"
 
@@ -92,6 +93,16 @@ render::MeshId SceneRenderer::TexturedMesh(const std::string& name, const std::s
 
 render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
   if (name.empty()) return 0;
+  // Downloaded pictures go up once at their own size.
+  if (Pictures::IsPictureName(name)) {
+    auto it = sprites_.find(SpriteKey{name, 0});
+    if (it != sprites_.end()) return it->second;
+    const Picture* p = Pictures::Find(name);
+    render::TextureId id = p ? r_.CreateTexture(p->width, p->height, p->rgba.data()) : 0;
+    if (!p) LogWarning("render", "no picture called \"" + name + "\"");
+    sprites_.emplace(SpriteEntry{name, 0}, id);
+    return id;
+  }
   int size = 64;
   while (size < pixels && size < 512) size *= 2;
   auto it = sprites_.find(SpriteKey{name, size});
