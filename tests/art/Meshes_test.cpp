@@ -85,6 +85,18 @@ const std::vector<Expect>& Expectations() {
       {"garage_walls", {40, 8, 40}, {42, 12, 42}, 2000},
       {"turntable", {22, 0.4f, 22}, {23, 0.6f, 23}, 2000},
       {"marker_cube", {0.9999f, 0.9999f, 0.9999f}, {1.0001f, 1.0001f, 1.0001f}, 12},
+      // The paper-train board: flat things seen from straight above.
+      {"paper_sheet", {71.9f, 0.05f, 39.9f}, {72.1f, 0.2f, 40.1f}, 300},
+      {"paper_desk", {259, 0.4f, 199}, {261, 0.6f, 201}, 400},
+      {"paper_engine", {1, 0.8f, 2.2f}, {1.4f, 1.2f, 2.6f}, 400},
+      {"paper_coach", {1, 0.7f, 2.2f}, {1.4f, 1.0f, 2.5f}, 400},
+      {"paper_signal_*", {3.2f, 0.2f, 1.9f}, {3.8f, 0.4f, 2.1f}, 800},
+      {"paper_switch", {1.9f, 0.2f, 1.9f}, {2.1f, 0.35f, 2.1f}, 400},
+      {"paper_finish", {3, 1.1f, 0.5f}, {3.6f, 1.4f, 0.7f}, 300},
+      {"paper_tunnel", {2.1f, 1.3f, 2.9f}, {2.3f, 1.4f, 3.1f}, 300},
+      {"paper_burst", {1.5f, 1, 1.5f}, {4.5f, 3, 4.5f}, 400},
+      {"paper_pointer", {3, 0.8f, 4}, {3.2f, 1.1f, 4.3f}, 400},
+      {"paper_blot", {0.8f, 0.5f, 0.8f}, {2.4f, 1.6f, 2.4f}, 400},
   };
   return kTable;
 }

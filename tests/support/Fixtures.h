@@ -14,6 +14,7 @@
 #include "platform/services/Ads.h"
 #include "platform/services/Platform.h"
 #include "platform/store/Prefs.h"
+#include "support/Doubles.h"
 
 namespace ts::test {
 

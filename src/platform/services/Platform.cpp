@@ -47,15 +47,6 @@ bool XdgWebOpener::Open(const std::string& url) {
   return true;
 }
 
-bool RecordingWebOpener::Open(const std::string& url) {
-  if (!IsOpenableWebAddress(url)) {
-    LogWarning("web", "refused to open \"" + url + "\": only http and https addresses are opened");
-    return false;
-  }
-  opened.push_back(url);
-  return true;
-}
-
 namespace WebPages {
 namespace {
 std::unique_ptr<WebOpener>& Slot() {
@@ -68,19 +59,5 @@ void Install(std::unique_ptr<WebOpener> opener) { Slot() = opener ? std::move(op
 bool Open(const std::string& url) { return Get().Open(url); }
 }  // namespace WebPages
 
-namespace Analytics {
-namespace {
-std::vector<std::string>& Log() {
-  static std::vector<std::string> v;
-  return v;
-}
-}  // namespace
-void Event(const std::string& name) {
-  Log().push_back(name);
-  LogInfo("analytics", "event " + name);
-}
-const std::vector<std::string>& Sent() { return Log(); }
-void Clear() { Log().clear(); }
-}  // namespace Analytics
 
 }  // namespace ts

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/Analytics.h"
+
 namespace ts {
 
 /// Opens web pages in the desktop's browser. Only http and https addresses
@@ -24,12 +26,6 @@ class XdgWebOpener : public WebOpener {
   std::string program = "xdg-open";
 };
 
-class RecordingWebOpener : public WebOpener {
- public:
-  std::vector<std::string> opened;
-  bool Open(const std::string& url) override;
-};
-
 /// Address check shared by every opener.
 bool IsOpenableWebAddress(const std::string& url);
 
@@ -38,13 +34,6 @@ WebOpener& Get();
 void Install(std::unique_ptr<WebOpener> opener);
 bool Open(const std::string& url);
 }  // namespace WebPages
-
-namespace Analytics {
-void Event(const std::string& name);
-/// Events sent so far (for tests and the runner).
-const std::vector<std::string>& Sent();
-void Clear();
-}  // namespace Analytics
 
 /// Build-setting addresses.
 namespace Urls {

@@ -118,6 +118,7 @@ render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
 }
 
 void SceneRenderer::RebuildStatic() {
+  railLines_.Clear();
   for (auto& c : chunks_) {
     r_.DestroyMesh(c.mesh);
     if (c.far != c.mesh) r_.DestroyMesh(c.far);
@@ -257,12 +258,15 @@ void SceneRenderer::Draw(int w, int h) {
   render::Sky sky;
   cameras_.clear();
   dynamic_.clear();
+  lines_.clear();
   world.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && (!mr->isStatic || !mr->texture.empty()))
         dynamic_.push_back(mr);
+      else if (auto* line = dynamic_cast<RailLineRenderer*>(c.get()))
+        lines_.push_back(line);
       else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
       else if (auto* env = dynamic_cast<Environment*>(c.get())) {
         sky.top = env->skyTop;
@@ -288,6 +292,8 @@ void SceneRenderer::Draw(int w, int h) {
       const float dist = d.Length();
       if (dist - c.radius <= reach) r_.DrawMesh(dist > kFarChunkDistance ? c.far : c.mesh, Mat4::Identity());
     }
+    for (RailLineRenderer* line : lines_)
+      if (render::MeshId id = railLines_.MeshFor(*line)) r_.DrawMesh(id, Mat4::Identity());
     for (MeshRenderer* mr : dynamic_) {
       render::MeshId id = mr->texture.empty() ? Mesh(mr->mesh) : TexturedMesh(mr->mesh, mr->texture, mr->textureRepeat);
       if (!id) continue;

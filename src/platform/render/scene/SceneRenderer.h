@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/scene/RailLine.h"
 
 namespace ts {
 
@@ -88,6 +89,8 @@ class SceneRenderer {
   std::vector<Widget*> widgets_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> dynamic_;
+  std::vector<RailLineRenderer*> lines_;
+  RailLineMeshes railLines_{r_};
   std::string scratch_;
 };
 

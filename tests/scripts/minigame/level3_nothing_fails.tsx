@@ -1,0 +1,9 @@
+#! args: --scene Level3_PaperTrain
+# Board 3 left alone: the trains meet (or run into the blot) and the board is lost.
+frames 2
+until AddForce.Traincrash == true within 300
+expect LevelManagerPaperTrain.instance._isminigameover == true
+expect LevelManagerPaperTrain.instance.Train_reached_count < 2
+expect LevelManagerPaperTrain.instance.total_train == 2
+until /PaperBoard/HUD/LevelFail.active == true within 90
+expect /PaperBoard/HUD/LevelComplete.active == false
