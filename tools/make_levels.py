@@ -25,12 +25,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Landscape moods: sky, fog and light, and how the scenery is scattered.
 MOODS = {
-    "farmland": dict(sky=([0.36, 0.6, 0.94], [0.84, 0.9, 0.97]), fog=([0.8, 0.87, 0.94], 220, 950),
+    "farmland": dict(sky=([0.36, 0.6, 0.94], [0.84, 0.9, 0.97]), fog=([0.8, 0.87, 0.94], 200, 850),
                      light=([1, 0.96, 0.86], [0.5, 0.54, 0.6]), trees=0.35, spacing=22, hills=True),
     "forest": dict(sky=([0.3, 0.52, 0.8], [0.7, 0.82, 0.86]), fog=([0.62, 0.74, 0.72], 150, 750),
                    light=([0.92, 0.96, 0.86], [0.42, 0.5, 0.46]), trees=0.97, spacing=10, hills=True),
-    "hills": dict(sky=([0.4, 0.62, 0.92], [0.88, 0.9, 0.94]), fog=([0.84, 0.87, 0.9], 260, 1000),
-                  light=([1, 0.95, 0.84], [0.5, 0.52, 0.58]), trees=0.3, spacing=16, hills=True),
+    "hills": dict(sky=([0.4, 0.62, 0.92], [0.88, 0.9, 0.94]), fog=([0.84, 0.87, 0.9], 220, 850),
+                  light=([1, 0.95, 0.84], [0.5, 0.52, 0.58]), trees=0.3, spacing=20, hills=True),
     "river": dict(sky=([0.34, 0.56, 0.86], [0.78, 0.88, 0.95]), fog=([0.72, 0.82, 0.9], 160, 820),
                   light=([1, 0.97, 0.9], [0.48, 0.54, 0.64]), trees=0.7, spacing=14, hills=True),
     "snow": dict(sky=([0.62, 0.68, 0.76], [0.9, 0.92, 0.95]), fog=([0.9, 0.92, 0.95], 90, 560),
@@ -45,7 +45,7 @@ MOODS = {
                   light=([0.5, 0.58, 0.8], [0.16, 0.18, 0.26]), trees=0.8, spacing=16, hills=True, ground="snow"),
     "moor": dict(sky=([0.5, 0.55, 0.62], [0.78, 0.8, 0.82]), fog=([0.74, 0.76, 0.78], 110, 640),
                  light=([0.9, 0.9, 0.88], [0.54, 0.56, 0.6]), trees=0.15, spacing=20, hills=True),
-    "sunset": dict(sky=([0.3, 0.36, 0.66], [1.0, 0.68, 0.42]), fog=([0.9, 0.7, 0.56], 200, 900),
+    "sunset": dict(sky=([0.3, 0.36, 0.66], [1.0, 0.68, 0.42]), fog=([0.9, 0.7, 0.56], 190, 850),
                    light=([1, 0.76, 0.5], [0.42, 0.36, 0.4]), trees=0.5, spacing=18, hills=True),
 }
 
