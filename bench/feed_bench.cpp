@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <png.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 // jpeglib.h wants size_t and FILE declared first.
@@ -25,6 +25,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/xml/Xml.h"
+#include "promo/ReadXML.h"
 
 namespace ts {
 namespace {
@@ -142,6 +143,7 @@ BENCHMARK(BM_DecodeLargestAllowedPng_4096x4096)->Unit(benchmark::kMillisecond)->
 void MenuFrames(benchmark::State& state, bool inFlight) {
   int listener = -1;
   World::Get().Reset();
+  ReadXML::isLoadOnce = false;  // the framework calls this more than once
   Prefs::Install(PrefsStore::OpenInMemory());
   Prefs::SetInt("privacy", 1);
   SceneFile::SetContentDir(TS_CONTENT_DIR);
@@ -162,7 +164,10 @@ void MenuFrames(benchmark::State& state, bool inFlight) {
   std::string err;
   if (!World::Get().LoadSceneNow("Menu", &err)) std::abort();
   for (int i = 0; i < 30; ++i) Runner::Frame(1.0f / 60.0f);
-  if (inFlight && Http::Client().InFlight() == 0) std::abort();
+  if (inFlight && Http::Client().InFlight() == 0) {
+    state.SkipWithError("the feed request is not in flight");
+    return;
+  }
   for (auto _ : state) Runner::Frame(1.0f / 60.0f);
   if (inFlight && Http::Client().InFlight() == 0) state.SkipWithError("the request ended during the run");
   Http::FrameStats stats = Http::BusyFrameStats();
@@ -177,10 +182,16 @@ BENCHMARK(BM_MenuFrame_Idle)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 void BM_MenuFrame_RequestInFlight(benchmark::State& s) { MenuFrames(s, true); }
 BENCHMARK(BM_MenuFrame_RequestInFlight)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-long MaxRssKiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+// VmRSS / VmHWM of this process in KiB.
+long StatusKiB(const char* key) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long v = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, std::strlen(key)) == 0) v = std::atol(line + std::strlen(key));
+  std::fclose(f);
+  return v;
 }
 
 }  // namespace
@@ -190,7 +201,13 @@ long MaxRssKiB() {
 int main(int argc, char** argv) {
   using namespace ts;
   const std::string feed = Feed(), big = Png(880, 500), small = Png(240, 130);
-  const long before = MaxRssKiB();
+  // Give back what making the samples took, then restart the peak from here.
+  malloc_trim(0);
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+  const long before = StatusKiB("VmRSS:");
   {
     ReadEntry(feed);
     Picture a, b;
@@ -198,7 +215,7 @@ int main(int argc, char** argv) {
     DecodePicture(reinterpret_cast<const uint8_t*>(big.data()), big.size(), a, err);
     DecodePicture(reinterpret_cast<const uint8_t*>(small.data()), small.size(), b, err);
     std::printf("feed read + both pictures decoded: peak memory grew by %.2f MiB (pixels kept: %.2f MiB)\n",
-                static_cast<double>(MaxRssKiB() - before) / 1024.0,
+                static_cast<double>(StatusKiB("VmHWM:") - before) / 1024.0,
                 static_cast<double>(a.rgba.size() + b.rgba.size()) / (1024.0 * 1024.0));
   }
   benchmark::Initialize(&argc, argv);

@@ -247,6 +247,13 @@ void SceneRenderer::RebuildStatic() {
   }
 }
 
+namespace {
+bool CoversScreen(const Camera& cam) {
+  return !cam.clearDepthOnly && cam.viewportMin.x <= 0 && cam.viewportMin.y <= 0 && cam.viewportMax.x >= 1 &&
+         cam.viewportMax.y >= 1;
+}
+}  // namespace
+
 void SceneRenderer::Draw(int w, int h) {
   World& world = World::Get();
   if (builtFor_ != world.sceneSerial()) {
@@ -283,9 +290,17 @@ void SceneRenderer::Draw(int w, int h) {
   SmallStableSort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
   r_.BeginFrame(w, h, light, fog, sky);
   if (!cameras_.empty()) {
-    Vec3 eye = cameras_.front()->owner()->position();
+    // A camera whose whole viewport a later clearing full-screen camera paints
+    // over would be drawn for nothing (the special-effect camera hides the rig's).
+    size_t firstShown = 0;
+    for (size_t i = cameras_.size(); i-- > 1;)
+      if (CoversScreen(*cameras_[i])) {
+        firstShown = i;
+        break;
+      }
+    Vec3 eye = cameras_[firstShown]->owner()->position();
     // Past the fog's end everything is fog colour: nothing there is worth drawing.
-    float reach = std::min(cameras_.front()->farClip, fog.end);
+    float reach = std::min(cameras_[firstShown]->farClip, fog.end);
     for (const Chunk& c : chunks_) {
       Vec3 d = c.center - eye;
       d.y = 0;
@@ -305,7 +320,8 @@ void SceneRenderer::Draw(int w, int h) {
       }
     }
     bool first = true;
-    for (Camera* cam : cameras_) {
+    for (size_t ci = firstShown; ci < cameras_.size(); ++ci) {
+      Camera* cam = cameras_[ci];
       render::CameraView v;
       v.position = cam->owner()->position();
       v.rotation = cam->owner()->rotation();
@@ -368,18 +384,19 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     }
   } else if (auto* t = dynamic_cast<Text*>(&w)) {
     if (t->text.empty()) return;
-    float size = t->fontSize * k * o.localScale.y;
+    const Text::Layout& laid = t->Laid();
+    float size = laid.fontSize * k;
     float x = t->alignment == TextAnchor::Left ? r.x : t->alignment == TextAnchor::Right ? r.x + r.w : r.x + r.w * 0.5f;
     render::TextAlign al = t->alignment == TextAnchor::Left    ? render::TextAlign::Left
                            : t->alignment == TextAnchor::Right ? render::TextAlign::Right
                                                                : render::TextAlign::Center;
     // Centre the first line's cap height in the box.
-    int lines = 1 + static_cast<int>(std::count(t->text.begin(), t->text.end(), '\n'));
+    int lines = laid.lineCount;
     float y = r.y + r.h * 0.5f + (lines - 1) * size * 0.6f - size * 0.36f;
     Color c = t->color;
     c.a *= alpha;
-    if (t->shadow) r_.DrawText(t->text, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
-    r_.DrawText(t->text, x, y, size, c, al);
+    if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
+    r_.DrawText(laid.lines, x, y, size, c, al);
   } else if (auto* s = dynamic_cast<Slider*>(&w)) {
     bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
     float radius = (vertical ? r.w : r.h) * 0.5f;
