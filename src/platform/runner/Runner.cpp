@@ -7,6 +7,7 @@
 
 #include "platform/engine/Loop.h"
 #include "platform/picking/Picking.h"
+#include "platform/runner/ServicePaths.h"
 #include "platform/scene/PathCodec.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
@@ -326,6 +327,7 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
   if (path == "time.frame") { out = Time::frameCount; return true; }
   if (path == "time.delta") { out = Time::deltaTime; return true; }
   if (path == "time.steps") { out = Time::fixedStepCount; return true; }
+  if (bool ok = false; ServicePaths::Read(path, out, err, ok)) return ok;
   if (path.rfind("prefs.", 0) == 0) {
     auto v = Prefs::Current().Get(path.substr(6));
     if (!v) out = nullptr;
@@ -395,6 +397,7 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
 }
 
 bool Runner::Write(const std::string& path, const json& value, std::string& err) {
+  if (bool ok = false; ServicePaths::Write(path, value, err, ok)) return ok;
   if (path == "time.scale") {
     float f = 0;
     if (!ReadFloat(value, f, err)) return false;
@@ -615,6 +618,16 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
     Frame(kFrameSeconds);
     return true;
   }
+  if (cmd == "screen") {
+    // The screen size layout and screenshots use, as a phone or a window of that size has.
+    if (!need(3, "screen WIDTH HEIGHT")) return false;
+    const int w = std::atoi(tok[1].c_str()), h = std::atoi(tok[2].c_str());
+    if (w < 320 || h < 240 || w > 7680 || h > 4320) { err = "screen size out of range (320x240 .. 7680x4320)"; return false; }
+    Screen::width = w;
+    Screen::height = h;
+    Frame(kFrameSeconds);
+    return true;
+  }
   if (cmd == "key") {
     if (!need(3, "key KEY down|up")) return false;
     if (tok[2] != "down" && tok[2] != "up") { err = "usage: key KEY down|up"; return false; }
@@ -682,7 +695,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
   }
   if (cmd == "echo") {
     for (size_t i = 1; i < tok.size(); ++i) out_ << (i > 1 ? " " : "") << Unquote(tok[i]);
-    out_ << "\n";
+    out_ << std::endl;  // a watching process sees how far the script got
     return true;
   }
   if (cmd == "quit") {
@@ -695,7 +708,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
 
 namespace {
 const char* kSteps[] = {"frames", "seconds", "load", "click", "quickclick", "press", "release", "slider", "toggle", "tap", "touch",
-                        "key", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
+                        "key", "screen", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
 }
 
 int Runner::Run(const std::string& text, const std::string& fileName) {
