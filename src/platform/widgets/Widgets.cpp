@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/SmallSort.h"
+#include "platform/render/TextMetrics.h"
 #include "platform/scene/PathCodec.h"
 
 namespace ts {
@@ -143,6 +144,107 @@ TS_REFLECT(Text) {
   c.Field("color", &Text::color);
   c.Field("alignment", &Text::alignment);
   c.Field("shadow", &Text::shadow);
+  c.Field("fit", &Text::fit);
+}
+
+const Text::Layout& Text::Laid() const {
+  const Canvas* cv = canvas();
+  const float k = cv ? std::max(1e-6f, cv->ScaleFactor()) : 1.0f;
+  const ScreenRect r = ScreenRectPx();
+  const float boxW = r.w / k, boxH = r.h / k, size = fontSize * gameObject().localScale.y;
+  if (laidFor_ == text && laidSize_ == size && laidBoxW_ == boxW && laidBoxH_ == boxH) return laid_;
+  laidFor_ = text;
+  laidSize_ = size;
+  laidBoxW_ = boxW;
+  laidBoxH_ = boxH;
+  auto layOut = [&](float s) {
+    laid_.fontSize = s;
+    laid_.lines.clear();
+    laid_.lineCount = 0;
+    if (fit) {
+      for (const std::string& line : render::WrapUiText(text, s, boxW)) {
+        if (laid_.lineCount++) laid_.lines += '\n';
+        laid_.lines += line;
+      }
+    } else {
+      laid_.lines = text;
+      laid_.lineCount = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    laid_.width = render::MeasureUiText(laid_.lines, s);
+    // Cap height of the first line, then a line skip for each further one.
+    laid_.height = s * 0.75f + render::UiLineSkip(s) * static_cast<float>(laid_.lineCount - 1);
+  };
+  layOut(size);
+  for (float s = size; fit && s > size * 0.5f && (laid_.width > boxW + 0.5f || laid_.height > boxH + 0.5f);) {
+    s = std::max(size * 0.5f, s * 0.92f);
+    layOut(s);
+  }
+  return laid_;
+}
+
+TS_REFLECT(PanelFit) {
+  c.Field("label", &PanelFit::label);
+  c.Field("maxWidth", &PanelFit::maxWidth);
+  c.Field("padding", &PanelFit::padding);
+}
+
+float PanelFit::Fit() {
+  auto* panel = GetComponent<Widget>();
+  Text* t = label.get();
+  if (!panel || !t) return 0;
+  const float size = t->fontSize * t->gameObject().localScale.y;
+  const float inner = std::max(1.0f, maxWidth - padding.x * 2);
+  const float natural = render::MeasureUiText(t->text, size);
+  const float w = std::min(natural, inner);
+  const int lines = natural > inner ? static_cast<int>(render::WrapUiText(t->text, size, inner).size()) : 1;
+  const float h = size * 0.9f + render::UiLineSkip(size) * static_cast<float>(lines - 1);
+  // Only the panel's own anchors matter: a prompt panel is anchored at a point.
+  panel->size = {w + padding.x * 2, h + padding.y * 2};
+  t->fit = true;
+  t->size = {w + 2, h};
+  t->anchorMin = panel->anchorMin;
+  t->anchorMax = panel->anchorMax;
+  t->pivot = panel->pivot;
+  if (&t->gameObject() != &gameObject() && t->gameObject().parent() == gameObject().parent())
+    t->gameObject().localPosition = gameObject().localPosition;
+  return panel->size.y;
+}
+
+TS_REFLECT(PromptColumn) {
+  c.Field("prompts", &PromptColumn::prompts);
+  c.Field("top", &PromptColumn::top);
+  c.Field("gap", &PromptColumn::gap);
+}
+
+void PromptColumn::LateUpdate() {
+  ++frame_;
+  if (shownAt_.size() != prompts.size()) shownAt_.assign(prompts.size(), -1);
+  // Oldest shown first; a prompt keeps its place until it is hidden.
+  for (size_t i = 0; i < prompts.size(); ++i) {
+    GameObject* o = prompts[i].get();
+    const bool shown = o && o->activeInHierarchy();
+    if (!shown) shownAt_[i] = -1;
+    else if (shownAt_[i] < 0) shownAt_[i] = frame_ * 1000 + static_cast<long>(i);
+  }
+  float y = top;
+  long after = -1;
+  for (;;) {
+    size_t next = prompts.size();
+    for (size_t i = 0; i < prompts.size(); ++i)
+      if (shownAt_[i] > after && (next == prompts.size() || shownAt_[i] < shownAt_[next])) next = i;
+    if (next == prompts.size()) break;
+    after = shownAt_[next];
+    GameObject* o = prompts[next].get();
+    PanelFit* fit = o->GetComponent<PanelFit>();
+    if (!fit) fit = o->GetComponentInChildren<PanelFit>();
+    if (!fit) continue;
+    const float h = fit->Fit();
+    // Widgets place themselves from their own position, so the panel (and with
+    // it the label) moves rather than the entry holding them.
+    fit->gameObject().localPosition.y = y - h * 0.5f;
+    fit->Fit();
+    y -= h + gap;
+  }
 }
 
 // ---------------------------------------------------------------- controls

@@ -98,6 +98,54 @@ class Text : public Widget {
   Color color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::Center;
   bool shadow = true;
+  /// Keep the text inside its box: wrap at spaces to the box's width, then
+  /// shrink the font (to half at most) while it is still too big.
+  bool fit = false;
+
+  /// The text as drawn: its lines, font size and extent, in canvas units.
+  struct Layout {
+    std::string lines;  ///< the text with the wrap's line breaks
+    int lineCount = 1;
+    float fontSize = 0;
+    float width = 0, height = 0;
+  };
+  /// Worked out again only when the text, size or box changes.
+  const Layout& Laid() const;
+
+ private:
+  mutable Layout laid_;
+  mutable std::string laidFor_;
+  mutable float laidSize_ = -1, laidBoxW_ = -1, laidBoxH_ = -1;
+};
+
+/// A panel that sizes itself around its label: the label's natural width up
+/// to `maxWidth` (wrapping beyond it), plus `padding` on every side. The
+/// label is moved onto the panel and given the same box less the padding.
+class PanelFit : public Component {
+  TS_COMPONENT(PanelFit, Component)
+ public:
+  Ref<Text> label;
+  float maxWidth = 900;  ///< canvas units, padding included
+  Vec2 padding{22, 10};
+  void LateUpdate() override { Fit(); }
+  /// Resizes now; returns the panel's height in canvas units.
+  float Fit();
+};
+
+/// Stacks shown prompt panels in a column, the oldest on top, so two never
+/// overlap. Each entry is an object holding a PanelFit (or carrying one); the
+/// panel's local y is set, its x left as placed.
+class PromptColumn : public Component {
+  TS_COMPONENT(PromptColumn, Component)
+ public:
+  std::vector<Ref<GameObject>> prompts;
+  float top = 220;  ///< canvas units above the canvas centre where the first panel's top sits
+  float gap = 10;
+  void LateUpdate() override;
+
+ private:
+  std::vector<long> shownAt_;  // frame each entry was first seen shown, -1 while hidden
+  long frame_ = 0;
 };
 
 class Button : public Widget {

@@ -148,6 +148,72 @@ TEST_F(WidgetsTest, BackKeyClosesTheFrontPopUpFirst) {
   Frames(1);
 }
 
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A panel grows and shrinks with its label and wraps past its widest; the
+// wrapped text stays inside the label's box.
+TEST_F(WidgetsTest, PanelFitsItsTextAndWrapsPastItsWidest) {
+  LoadText(R"({"objects":[{"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Bg","components":[{"type":"Image","size":[100,60]},{"type":"PanelFit","label":"/C/Label:Text","maxWidth":500}]},
+    {"name":"Label","components":[{"type":"Text","size":[100,60],"fontSize":32,"text":"Go"}]}]}]})");
+  auto* bg = World::Get().FindByPath("/C/Bg")->GetComponent<Image>();
+  auto* label = World::Get().FindByPath("/C/Label")->GetComponent<Text>();
+  Frames(1);
+  const float shortW = bg->size.x, oneLine = bg->size.y;
+  EXPECT_LT(shortW, 200);
+  label->text = "Tap The Camera Button";
+  Frames(1);
+  EXPECT_GT(bg->size.x, shortW + 150);
+  EXPECT_LE(bg->size.x, 500);
+  EXPECT_FLOAT_EQ(bg->size.y, oneLine);
+  label->text = "Tap The Camera Button To Change The View Whenever You Like";
+  Frames(1);
+  EXPECT_FLOAT_EQ(bg->size.x, 500);
+  EXPECT_GT(bg->size.y, oneLine * 1.5f) << "wrapped onto a second line";
+  const Text::Layout& laid = label->Laid();
+  EXPECT_GE(laid.lineCount, 2);
+  EXPECT_EQ(label->text, "Tap The Camera Button To Change The View Whenever You Like") << "the text is kept as written";
+  const float k = label->canvas()->ScaleFactor();
+  EXPECT_LE(laid.width * k, label->ScreenRectPx().w + 1);
+  EXPECT_LE(laid.height * k, label->ScreenRectPx().h + 1);
+  EXPECT_TRUE(bg->ScreenRectPx().Contains(label->ScreenRectPx().Center()));
+}
+
+// Shown prompts stack without overlapping, the one shown first on top; a
+// hidden one gives its place up.
+TEST_F(WidgetsTest, PromptColumnStacksShownPanelsOldestOnTop) {
+  std::string panels;
+  for (const char* n : {"A", "B", "C"})
+    panels += std::string(R"(,{"name":")") + n + R"(","active":false,"children":[
+      {"name":"Bg","components":[{"type":"Image","anchorMin":[0.5,1],"anchorMax":[0.5,1]},
+        {"type":"PanelFit","label":"/C/)" + n + R"(/Label:Text"}]},
+      {"name":"Label","components":[{"type":"Text","anchorMin":[0.5,1],"anchorMax":[0.5,1],"text":"Prompt )" + n + R"("}]}]})";
+  LoadText(R"({"objects":[{"name":"C","components":[{"type":"Canvas"},
+    {"type":"PromptColumn","prompts":["/C/A","/C/B","/C/C"],"top":-100}], "children":[)" + panels.substr(1) + "]}]}");
+  auto rect = [](const char* n) {
+    return World::Get().FindByPath(std::string("/C/") + n + "/Bg")->GetComponent<Widget>()->ScreenRectPx();
+  };
+  auto show = [](const char* n, bool on) { World::Get().FindByPath(std::string("/C/") + n)->SetActive(on); };
+  show("C", true);
+  Frames(1);
+  show("A", true);
+  Frames(1);
+  show("B", true);
+  Frames(1);
+  // Screen y grows upwards: C (first shown) highest, then A, then B.
+  EXPECT_GT(rect("C").y, rect("A").y);
+  EXPECT_GT(rect("A").y, rect("B").y);
+  for (auto [a, b] : {std::pair{"A", "B"}, {"A", "C"}, {"B", "C"}}) EXPECT_FALSE(Overlap(rect(a), rect(b))) << a << b;
+  const float top = rect("C").y + rect("C").h;
+  EXPECT_NEAR(top, 720 - 100, 1);
+  show("C", false);
+  Frames(1);
+  EXPECT_NEAR(rect("A").y + rect("A").h, top, 1) << "moved up into the freed place";
+  EXPECT_FALSE(Overlap(rect("A"), rect("B")));
+}
+
 TEST_F(WidgetsTest, TwoFingersHoldTwoControlsAtOnce) {
   LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Throttle","position":[-400,0,0],"components":[{"type":"Slider","size":[100,400],"direction":"BottomToTop"}]},

@@ -367,18 +367,19 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     }
   } else if (auto* t = dynamic_cast<Text*>(&w)) {
     if (t->text.empty()) return;
-    float size = t->fontSize * k * o.localScale.y;
+    const Text::Layout& laid = t->Laid();
+    float size = laid.fontSize * k;
     float x = t->alignment == TextAnchor::Left ? r.x : t->alignment == TextAnchor::Right ? r.x + r.w : r.x + r.w * 0.5f;
     render::TextAlign al = t->alignment == TextAnchor::Left    ? render::TextAlign::Left
                            : t->alignment == TextAnchor::Right ? render::TextAlign::Right
                                                                : render::TextAlign::Center;
     // Centre the first line's cap height in the box.
-    int lines = 1 + static_cast<int>(std::count(t->text.begin(), t->text.end(), '\n'));
+    int lines = laid.lineCount;
     float y = r.y + r.h * 0.5f + (lines - 1) * size * 0.6f - size * 0.36f;
     Color c = t->color;
     c.a *= alpha;
-    if (t->shadow) r_.DrawText(t->text, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
-    r_.DrawText(t->text, x, y, size, c, al);
+    if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
+    r_.DrawText(laid.lines, x, y, size, c, al);
   } else if (auto* s = dynamic_cast<Slider*>(&w)) {
     bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
     float radius = (vertical ? r.w : r.h) * 0.5f;
