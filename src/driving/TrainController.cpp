@@ -1,5 +1,6 @@
 #include "driving/TrainController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/AppStart.h"
@@ -108,7 +109,10 @@ void TrainController::Update() {
 
 void TrainController::FixedUpdate() {
   if (!TrainManager::instance) return;
-  speedNeedle->transform().SetLocalEulerAngles({0, 0, 180.0f - static_cast<float>(TrainManager::instance->speed)});
+  // The dial reads 0..180: beyond it the needle rests on the end stop instead of
+  // sweeping on into the dial's own label.
+  const int shown = std::clamp(TrainManager::instance->speed, 0, 180);
+  speedNeedle->transform().SetLocalEulerAngles({0, 0, 180.0f - static_cast<float>(shown)});
 }
 
 void TrainController::BrakePressed() {

@@ -327,7 +327,8 @@ TEST(Sprites, WheelSegmentIsAnEighthOpeningUpwards) {
 
 TEST(Sprites, PairedPicturesAreTellApart) {
   struct Case { const char* a; const char* b; };
-  for (Case c : {Case{"lock", "unlock"}, Case{"gear_drive", "gear_reverse"}, Case{"sound_on", "sound_off"},
+  for (Case c : {Case{"lock", "unlock"}, Case{"gear_drive", "gear_reverse"}, Case{"gear_d_lit", "gear_r_lit"},
+                 Case{"sound_on", "sound_off"},
                  Case{"star_full", "star_empty"}, Case{"signal_red", "signal_green"}, Case{"play", "next"}}) {
     const SpriteImage a = Drawn(c.a, 64), b = Drawn(c.b, 64);
     int differ = 0;
@@ -338,6 +339,20 @@ TEST(Sprites, PairedPicturesAreTellApart) {
     }
     EXPECT_GT(differ, 64 * 64 / 50) << c.a << " vs " << c.b;
   }
+}
+
+// The gear faces show both letters; the one in use is the brighter half.
+TEST(Sprites, GearFaceLightsTheGearInUse) {
+  auto half = [](const SpriteImage& s, bool left) {
+    long sum = 0;
+    for (int row = 0; row < s.height; ++row)
+      for (int col = left ? 0 : s.width / 2; col < (left ? s.width / 2 : s.width); ++col) sum += Alpha(s, col, row);
+    return sum;
+  };
+  const SpriteImage d = Drawn("gear_d_lit", 128), r = Drawn("gear_r_lit", 128);
+  EXPECT_GT(half(d, true), half(d, false) * 1.3);
+  EXPECT_GT(half(r, false), half(r, true) * 1.3);
+  EXPECT_GT(half(d, false), 0) << "the other letter is still there, dimmed";
 }
 
 TEST(Sprites, UnlockRaisesItsShackle) {

@@ -95,10 +95,11 @@ TEST_F(ControlsTest, TheHeadLightAlternatesStartingWithOn) {
   }
 }
 
-TEST_F(ControlsTest, TheNeedleTurnsOneDegreePerSpeedUnitFrom180) {
+TEST_F(ControlsTest, TheNeedleTurnsOneDegreePerSpeedUnitFrom180UpToTheDialsEnd) {
   Boot();
   struct Case { float wheel; int speed; float angle; };
-  const Case cases[] = {{0, 0, 180}, {30.5f, 150, 30}, {12, 60, 120}};
+  // Past the dial's end (180) the needle rests on its stop rather than running into the label.
+  const Case cases[] = {{0, 0, 180}, {30.5f, 150, 30}, {12, 60, 120}, {36.2f, 180, 0}, {40.5f, 200, 0}};
   for (const Case& c : cases) {
     SetWheelSpeed(c.wheel);
     Frames(3);  // the speed comes after the frame updates, the needle at a later physics step

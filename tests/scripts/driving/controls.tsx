@@ -6,11 +6,11 @@ expect /GameController/HUD/Speedometer/Needle.localEulerAngles == [0, 0, 180]
 toggle RevDriveBtn on
 expect TrainManager.instance.isReverse == true
 expect /Trains/Train0/Coach2/RevCam.active == true
-expect /GameController/GameUI/RevDriveBtn.sprite == "gear_drive"
+expect /GameController/GameUI/RevDriveBtn.sprite == "gear_r_lit"
 toggle RevDriveBtn off
 expect TrainManager.instance.isReverse == false
 expect /Trains/Train0/Coach2/RevCam.active == false
-expect /GameController/GameUI/RevDriveBtn.sprite == "gear_reverse"
+expect /GameController/GameUI/RevDriveBtn.sprite == "gear_d_lit"
 click LightBtn
 expect /Trains/Train0/Loco/Light.active == true
 click LightBtn
@@ -41,7 +41,7 @@ release DashBrakeBtn
 expect TrainController.instance.isBraking == false
 toggle DashRevDriveBtn on
 expect TrainManager.instance.isReverse == true
-expect /GameController/Dashboard/DashRevDriveBtn.sprite == "gear_drive"
+expect /GameController/Dashboard/DashRevDriveBtn.sprite == "gear_r_lit"
 press DashRightBtn
 expect TrainController.instance.turnVal == 1
 release DashRightBtn
