@@ -39,6 +39,7 @@ int RunWindowed(const Options& opt) {
   }
   StartAudio(false);
   ApplySettings(*renderer);
+  renderer->SetAutoRenderScale(true);  // a slow machine trades the 3D view's sharpness for its frame rate
   if (opt.fullscreen) window->SetFullscreen(true);
   SceneRenderer scene(*renderer);
   std::string first = opt.scene.empty() ? "Loading" : opt.scene;
@@ -49,6 +50,7 @@ int RunWindowed(const Options& opt) {
   KeyboardControls& controls = KeyboardControls::Get();
   std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   int shots = 0;
+  std::string pendingShot;
   bool mouseDown = false;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -78,9 +80,8 @@ int RunWindowed(const Options& opt) {
           if (ev.key == "f11") {
             window->SetFullscreen(!window->fullscreen());
           } else if (ev.key == "f12") {
-            std::string file = dataDir + "/screenshot-" + std::to_string(++shots) + ".png";
-            if (renderer->SaveScreenshot(file, &err)) std::cout << "saved " << file << "\n";
-            else std::cerr << "screenshot failed: " << err << "\n";
+            // Saved from the next frame, before its swap: frames go straight to the window.
+            pendingShot = dataDir + "/screenshot-" + std::to_string(++shots) + ".png";
           }
           Input::FeedKey(ev.key, true);
           break;
@@ -109,6 +110,11 @@ int RunWindowed(const Options& opt) {
       continue;
     }
     scene.Draw(Screen::width, Screen::height);
+    if (!pendingShot.empty()) {
+      if (renderer->SaveScreenshot(pendingShot, &err)) std::cout << "saved " << pendingShot << "\n";
+      else std::cerr << "screenshot failed: " << err << "\n";
+      pendingShot.clear();
+    }
     window->Swap();
   }
   World::Get().Reset();

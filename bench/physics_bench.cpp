@@ -19,8 +19,9 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// Ten bends of straight + arc, about 5 km in all.
-std::string RouteScene() {
+// Ten bends of straight + arc, about 5 km in all, with `extraScenery` more
+// colliders scattered beside the line (posts, fences, platforms).
+std::string RouteScene(int extraScenery = 0) {
   std::ostringstream o;
   o << R"({"objects": [{"name": "MainLine", "components": [{"type": "RailCollider", "pieces": [)";
   for (int i = 0; i < 10; ++i)
@@ -34,6 +35,11 @@ std::string RouteScene() {
     o << R"(, {"name": "Post)" << i << R"(", "along": {"rail": "MainLine", "at": )" << 5 + 10.0 * i << R"(, "side": )"
       << (i % 2 ? 6 : -6)
       << R"(}, "components": [{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [0.5, 3, 0.5]}]})";
+  for (int i = 0; i < extraScenery; ++i)
+    o << R"(, {"name": "Prop)" << i << R"(", "along": {"rail": "MainLine", "at": )" << 5 + 0.49 * i
+      << R"(, "side": )" << (i % 2 ? 1 : -1) * (8 + i % 7) << R"(}, "components": [{"type": ")"
+      << (i % 3 ? "BoxCollider" : "SphereCollider") << R"(", "isTrigger": )" << (i % 4 == 0 ? "true" : "false")
+      << "}]}";
   o << R"(, {"name": "Train", "along": {"rail": "MainLine", "at": 200}, "components": [{"type": "RailVehicle"}],
       "children": [{"name": "Loco", "position": [0, 1.5, 0], "components": [{"type": "Rigidbody", "mass": 8000},
           {"type": "BoxCollider", "size": [3, 3, 14]}, {"type": "BoxCollider", "isTrigger": true, "size": [3.2, 3.2, 14.2]}],
@@ -54,7 +60,7 @@ struct Route {
   Rigidbody* wheels[4] = {};
   float push = 20000;
 
-  Route() {
+  explicit Route(int extraScenery = 0) {
     World::Get().Reset();
     SceneFile::Install();
     RegisterPhysicsSceneKeys();
@@ -62,7 +68,7 @@ struct Route {
     std::string err;
     std::string path = "/tmp/ts_physics_bench_" + std::to_string(::getpid()) + ".json";
     FILE* f = std::fopen(path.c_str(), "w");
-    std::string text = RouteScene();
+    std::string text = RouteScene(extraScenery);
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     if (!World::Get().LoadSceneNow(path, &err)) throw std::runtime_error(err);
@@ -112,6 +118,24 @@ void BM_IdleStepOnLinedRoute(benchmark::State& state) {
   World::Get().Reset();
 }
 BENCHMARK(BM_IdleStepOnLinedRoute)->Unit(benchmark::kMicrosecond);
+
+// A standing train among 10,000 static colliders: nothing moves, so a step
+// should cost next to nothing however much scenery there is.
+void BM_IdleStepAmongStaticColliders(benchmark::State& state) {
+  Route route(10000 - 2500);  // the route's own 2,500 volumes and posts make up the rest
+  route.train->speed = 0;
+  for (int i = 0; i < 10; ++i) PhysicsWorld::Get().PhysicsStep(kStep);  // the train settles
+  const size_t before = bench::AllocationCount();
+  size_t steps = 0;
+  for (auto _ : state) {
+    PhysicsWorld::Get().PhysicsStep(kStep);
+    ++steps;
+  }
+  state.counters["allocs/step"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(steps);
+  state.counters["colliders"] = static_cast<double>(PhysicsWorld::Get().ColliderCount());
+  World::Get().Reset();
+}
+BENCHMARK(BM_IdleStepAmongStaticColliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ts

@@ -4,9 +4,33 @@
 
 namespace ts {
 
+namespace {
+// Objects whose transform was assigned since the physics last looked. Never
+// freed: objects may outlive any static destructor order.
+std::vector<GameObject*>& MovedList() {
+  static auto* list = new std::vector<GameObject*>();
+  return *list;
+}
+}  // namespace
+
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
+void GameObject::NoteMoved() {
+  if (movedIndex_ != kNotMoved) return;
+  auto& list = MovedList();
+  movedIndex_ = static_cast<uint32_t>(list.size());
+  list.push_back(this);
+}
+
+void GameObject::TakeMoved(std::vector<GameObject*>& out) {
+  out.clear();
+  out.swap(MovedList());
+  for (GameObject* o : out)
+    if (o) o->movedIndex_ = kNotMoved;
+}
+
 GameObject::~GameObject() {
+  if (movedIndex_ != kNotMoved) MovedList()[movedIndex_] = nullptr;
   // Children and components go with us; the world has already delivered
   // their callbacks.
   components_.clear();
@@ -100,6 +124,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     return;
   }
   parent_ = newParent;
+  NoteMoved();  // a new parent is a new world placement, even when nothing is assigned
   if (newParent) {
     inWorld_ = false;
     persistent_ = false;
@@ -117,7 +142,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 Vec3 GameObject::position() const {
-  return parent_ ? parent_->localToWorld().TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->localToWorld().TransformPoint(localPosition) : localPosition.value();
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -125,7 +150,7 @@ void GameObject::SetPosition(Vec3 world) {
 }
 
 Quat GameObject::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation).Normalized() : localRotation;
+  return parent_ ? (parent_->rotation() * localRotation).Normalized() : localRotation.value();
 }
 
 void GameObject::SetRotation(Quat world) {
@@ -133,7 +158,7 @@ void GameObject::SetRotation(Quat world) {
 }
 
 Vec3 GameObject::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
+  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale.value();
 }
 
 void GameObject::Rotate(Vec3 e, bool worldSpace) {

@@ -4,6 +4,7 @@
 // effect at the end of the frame; new components join the next walk.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,47 @@ namespace ts {
 class Component;
 struct ClassInfo;
 class World;
+class GameObject;
+
+/// One part of an object's transform (position, rotation or scale). Reads like
+/// the value it holds; assigning it tells the object it moved, so systems that
+/// cache world placements (the physics) look again only at what moved.
+/// Assign the whole value: a write to one coordinate (`p.x = 1`) goes unseen.
+template <class T>
+class TransformPart : public T {
+ public:
+  explicit TransformPart(GameObject* owner, T value = T{}) : T(value), owner_(owner) {}
+  TransformPart(const TransformPart&) = delete;
+  TransformPart& operator=(const TransformPart& o) { return *this = static_cast<const T&>(o); }
+  TransformPart& operator=(const T& v) {
+    static_cast<T&>(*this) = v;
+    Changed();
+    return *this;
+  }
+  template <class U>
+  TransformPart& operator+=(const U& v) {
+    static_cast<T&>(*this) += v;
+    Changed();
+    return *this;
+  }
+  template <class U>
+  TransformPart& operator-=(const U& v) {
+    static_cast<T&>(*this) -= v;
+    Changed();
+    return *this;
+  }
+  template <class U>
+  TransformPart& operator*=(const U& v) {
+    static_cast<T&>(*this) *= v;
+    Changed();
+    return *this;
+  }
+  const T& value() const { return *this; }
+
+ private:
+  inline void Changed();
+  GameObject* owner_;
+};
 
 class GameObject : public Handled {
  public:
@@ -48,9 +90,15 @@ class GameObject : public Handled {
   bool pendingDestroy() const { return pendingDestroy_; }
 
   // --- transform ---
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  TransformPart<Vec3> localPosition{this};
+  TransformPart<Quat> localRotation{this};
+  TransformPart<Vec3> localScale{this, Vec3{1, 1, 1}};
+  /// Records that this object's placement changed (assigning a transform part
+  /// does it); the physics then looks again at its colliders and its children's.
+  void NoteMoved();
+  /// Hands over the objects moved since the last call (nulls for ones destroyed
+  /// since), and starts a new list. The physics step is the one caller.
+  static void TakeMoved(std::vector<GameObject*>& out);
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const;
@@ -123,9 +171,16 @@ class GameObject : public Handled {
   bool pendingDestroy_ = false;
   bool inWorld_ = false;
   bool persistent_ = false;
+  uint32_t movedIndex_ = kNotMoved;  // where this object sits in the moved list
+  static constexpr uint32_t kNotMoved = ~0u;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T>
+void TransformPart<T>::Changed() {
+  owner_->NoteMoved();
+}
 
 }  // namespace ts

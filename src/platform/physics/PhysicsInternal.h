@@ -140,6 +140,7 @@ class Simulation {
     bool inBroad = false;
     bool hasShape = false;
     bool reported = false;  // bad sizes already logged
+    bool recheck = false;   // queued in recheck_ this step
     phys::BroadPhase::ProxyId proxy = 0;
     phys::Shape start, shape;  // at the step's start and end
     phys::Aabb bounds;
@@ -199,6 +200,10 @@ class Simulation {
   void SetStatic(Slot& s, bool isStatic);
   bool UpdateShape(uint32_t id, phys::Shape& out);
   bool Unchanged(const Slot& s) const;
+  /// Brings a collider's shape at the step's start up to date.
+  void RefreshStart(uint32_t id);
+  /// Queues the static colliders of a moved object and of its children.
+  void QueueRecheck(const GameObject& o);
   void Insert(uint32_t id);
   void IntegrateFree(Rigidbody& rb, float dt);
   Vehicle* FindVehicle(const RailVehicle* v) const;
@@ -218,6 +223,8 @@ class Simulation {
   std::vector<uint32_t> freeSlots_;
   std::unordered_map<const Collider*, uint32_t> slotOf_;
   std::vector<uint32_t> moving_;
+  std::vector<uint32_t> recheck_;  // static colliders whose objects moved
+  std::vector<GameObject*> movedObjects_;
   std::vector<BodyRec> bodies_;
   std::vector<std::unique_ptr<Vehicle>> vehicles_;
   std::vector<Ref<RailRider>> riders_;

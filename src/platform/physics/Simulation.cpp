@@ -89,6 +89,46 @@ bool Simulation::UpdateShape(uint32_t id, phys::Shape& out) {
   return true;
 }
 
+void Simulation::RefreshStart(uint32_t id) {
+  Slot& s = slots_[id];
+  if (!s.alive) return;
+  s.trigger = s.col->isTrigger;
+  if (s.inBroad && Unchanged(s)) {
+    s.start = s.shape;
+    return;
+  }
+  phys::Shape sh;
+  if (!UpdateShape(id, sh)) {
+    if (s.inBroad) broad_.Remove(s.proxy);
+    s.inBroad = false;
+    return;
+  }
+  s.start = s.shape = sh;
+  if (!s.inBroad) {
+    Insert(id);
+  } else if (s.isStatic) {
+    const phys::Aabb b = phys::Bounds(sh);
+    if (!SameBox(b, s.bounds)) {
+      s.bounds = b;
+      broad_.Update(s.proxy, b);
+    }
+  }
+}
+
+void Simulation::QueueRecheck(const GameObject& o) {
+  for (const auto& comp : o.components()) {
+    auto* col = dynamic_cast<const Collider*>(comp.get());
+    if (!col) continue;
+    auto it = slotOf_.find(col);
+    if (it == slotOf_.end()) continue;
+    Slot& s = slots_[it->second];
+    if (!s.isStatic || s.recheck) continue;
+    s.recheck = true;
+    recheck_.push_back(it->second);
+  }
+  for (const auto& child : o.children()) QueueRecheck(*child);
+}
+
 void Simulation::Insert(uint32_t id) {
   Slot& s = slots_[id];
   if (!s.hasShape || s.inBroad) return;
@@ -637,31 +677,17 @@ void Simulation::Step(float dt) {
   if (ownersDirty_) RefreshOwners();
 
   // Where everything is at the start (game code may have moved any of it).
-  for (uint32_t id = 0; id < slots_.size(); ++id) {
-    Slot& s = slots_[id];
-    if (!s.alive) continue;
-    s.trigger = s.col->isTrigger;
-    if (s.inBroad && Unchanged(s)) {
-      s.start = s.shape;
-      continue;
-    }
-    phys::Shape sh;
-    if (!UpdateShape(id, sh)) {
-      if (s.inBroad) broad_.Remove(s.proxy);
-      s.inBroad = false;
-      continue;
-    }
-    s.start = s.shape = sh;
-    if (!s.inBroad) {
-      Insert(id);
-    } else if (s.isStatic) {
-      const phys::Aabb b = phys::Bounds(sh);
-      if (!SameBox(b, s.bounds)) {
-        s.bounds = b;
-        broad_.Update(s.proxy, b);
-      }
-    }
+  // Scenery is looked at only when it or a parent moved, so a step costs what
+  // moves, not what stands.
+  GameObject::TakeMoved(movedObjects_);
+  for (GameObject* o : movedObjects_)
+    if (o) QueueRecheck(*o);
+  for (uint32_t id : moving_) RefreshStart(id);
+  for (uint32_t id : recheck_) {
+    slots_[id].recheck = false;
+    if (slots_[id].isStatic) RefreshStart(id);
   }
+  recheck_.clear();
 
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodyRec& rec = bodies_[i];
@@ -774,6 +800,7 @@ void Simulation::Reset() {
   freeSlots_.clear();
   slotOf_.clear();
   moving_.clear();
+  recheck_.clear();
   bodies_.clear();
   vehicles_.clear();
   riders_.clear();

@@ -3,8 +3,11 @@
 #include <GLES3/gl3.h>
 #include <SDL_ttf.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "platform/render/LeakScope.h"
 #include "platform/render/MeshBatch.h"
 #include "platform/render/PngIo.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiGeometry.h"
@@ -59,10 +63,20 @@ struct Run {
   bool mirrored;   // an instance turns the winding over: draw both sides
 };
 
+// Overlay shader variants, cheapest first.
+enum UiVariant : uint8_t { kUiSolid, kUiPicture, kUiGlyph, kUiRounded, kUiVariantCount };
+
 struct UiRun {
   GLuint tex;  // 0 until a textured shape joins the run
   int first;
   int count;
+  UiVariant variant;
+  bool blend;  // false: every pixel is opaque, written without reading what is under it
+};
+
+struct UiProgram {
+  GLuint id = 0;
+  GLint screen = -1, tex = -1;
 };
 
 // Text is rendered at the next size up and scaled down a little.
@@ -303,14 +317,28 @@ struct Renderer::Impl {
   const MeshProgram* boundMesh = nullptr;  // which one is in use while drawing runs
   GLuint repeatSampler = 0;
   SkyProgram skyFlat, skySmooth;
-  GLuint shadowProg = 0, uiProg = 0;
+  GLuint shadowProg = 0;
+  UiProgram uiProgs[kUiVariantCount];
   GLint shViewProj = -1, shCamPos = -1, shFog = -1, shStrength = -1;
-  GLint uiScreen = -1, uiTex = -1;
   GLuint emptyVao = 0, instanceVbo = 0, shadowVao = 0, shadowVbo = 0, uiVao = 0, uiVbo = 0;
   GLuint whiteTex = 0;
   size_t instanceCap = 0, shadowCap = 0, uiCap = 0;  // bytes allocated in each stream buffer
+  // The whole frame, when it cannot go straight to the window (screenshots kept
+  // past the swap, a frame of another size than the window).
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
   int fboW = 0, fboH = 0;
+  // The 3D views at the render scale, stretched into the frame before the overlay.
+  GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
+  int sceneFboW = 0, sceneFboH = 0;
+  GLuint frameTarget = 0, viewTarget = 0;  // this frame's: 0 is the window
+  int viewW = 0, viewH = 0;                // size of viewTarget
+  bool keepFrames = false;
+  GLint windowDepthBits = -1;  // -1 until asked
+  float renderScale = 1;
+  bool autoRenderScale = false;
+  RenderScaleGovernor governor;
+  std::chrono::steady_clock::time_point lastBegin{};
+  std::vector<bool> textureOpaque;  // by TextureId - 1
 
   std::vector<GpuMesh> meshes;
   std::vector<uint32_t> touched;  // meshes with copies queued this frame
@@ -353,10 +381,13 @@ struct Renderer::Impl {
     glDeleteTextures(1, &whiteTex);
     if (repeatSampler) glDeleteSamplers(1, &repeatSampler);
     if (fbo) glDeleteFramebuffers(1, &fbo);
-    GLuint rbs[] = {colorRb, depthRb};
-    glDeleteRenderbuffers(2, rbs);
-    for (GLuint p : {mesh.id, meshTex.id, skyFlat.id, skySmooth.id, shadowProg, uiProg})
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    GLuint rbs[] = {colorRb, depthRb, sceneColorRb, sceneDepthRb};
+    glDeleteRenderbuffers(4, rbs);
+    for (GLuint p : {mesh.id, meshTex.id, skyFlat.id, skySmooth.id, shadowProg})
       if (p) glDeleteProgram(p);
+    for (const UiProgram& p : uiProgs)
+      if (p.id) glDeleteProgram(p.id);
     if (ttfStarted) TTF_Quit();
   }
 
@@ -388,8 +419,18 @@ struct Renderer::Impl {
     skyFlat.id = meshTex.id ? BuildProgram(kSkyVs, kSkyFs, "", "sky (low)", err) : 0;
     skySmooth.id = skyFlat.id ? BuildProgram(kSkyVs, kSkyFs, "#define SMOOTH_SKY 1\n", "sky", err) : 0;
     shadowProg = skySmooth.id ? BuildProgram(kShadowVs, kShadowFs, "", "blob shadow", err) : 0;
-    uiProg = shadowProg ? BuildProgram(kUiVs, kUiFs, "", "overlay", err) : 0;
-    if (!uiProg) return false;
+    if (!shadowProg) return false;
+    static const char* const kUiDefines[kUiVariantCount] = {"#define UI_SOLID 1\n", "#define UI_PICTURE 1\n",
+                                                            "#define UI_GLYPH 1\n", "#define UI_ROUNDED 1\n"};
+    static const char* const kUiNames[kUiVariantCount] = {"overlay (plain)", "overlay (picture)", "overlay (text)",
+                                                          "overlay (rounded)"};
+    for (int v = 0; v < kUiVariantCount; ++v) {
+      UiProgram& p = uiProgs[v];
+      p.id = BuildProgram(kUiVs, kUiFs, kUiDefines[v], kUiNames[v], err);
+      if (!p.id) return false;
+      p.screen = glGetUniformLocation(p.id, "uScreen");
+      p.tex = glGetUniformLocation(p.id, "uTex");
+    }
     mesh.Locate();
     meshTex.Locate();
     skyFlat.Locate();
@@ -398,8 +439,6 @@ struct Renderer::Impl {
     shCamPos = glGetUniformLocation(shadowProg, "uCamPos");
     shFog = glGetUniformLocation(shadowProg, "uFog");
     shStrength = glGetUniformLocation(shadowProg, "uStrength");
-    uiScreen = glGetUniformLocation(uiProg, "uScreen");
-    uiTex = glGetUniformLocation(uiProg, "uTex");
 
     // Textures keep clamped edges for the overlay; meshes repeat theirs through this.
     glGenSamplers(1, &repeatSampler);
@@ -465,33 +504,57 @@ struct Renderer::Impl {
     return true;
   }
 
-  // ---- frame target ----
+  // ---- frame targets ----
 
-  bool EnsureTarget(int w, int h) {
-    if (fbo && w == fboW && h == fboH) return true;
-    if (!fbo) {
-      glGenFramebuffers(1, &fbo);
-      glGenRenderbuffers(1, &colorRb);
-      glGenRenderbuffers(1, &depthRb);
+  bool EnsureTarget(GLuint& fb, GLuint& color, GLuint& depth, int& haveW, int& haveH, int w, int h) {
+    if (fb && w == haveW && h == haveH) return true;
+    if (!fb) {
+      glGenFramebuffers(1, &fb);
+      glGenRenderbuffers(1, &color);
+      glGenRenderbuffers(1, &depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
       char buf[128];
       std::snprintf(buf, sizeof buf, "renderer: %dx%d frame target is incomplete (0x%04x)", w, h, status);
       Fail(buf);
-      fboW = fboH = 0;
+      haveW = haveH = 0;
       return false;
     }
-    fboW = w;
-    fboH = h;
+    haveW = w;
+    haveH = h;
     return true;
+  }
+
+  // Straight into the window when the frame is the window's size and nobody
+  // wants it after the swap: no copy of every pixel at the end.
+  bool WindowFits(int w, int h) {
+    if (keepFrames) return false;
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    if (!win) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(win, &dw, &dh);
+    if (windowDepthBits < 0) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glGetIntegerv(GL_DEPTH_BITS, &windowDepthBits);
+    }
+    return dw == w && dh == h && windowDepthBits > 0;
+  }
+
+  float EffectiveScale() const { return std::clamp(renderScale * governor.scale(), 0.25f, 1.0f); }
+
+  void GovernScale() {
+    const auto now = std::chrono::steady_clock::now();
+    if (autoRenderScale && lastBegin.time_since_epoch().count())
+      governor.Update(std::chrono::duration<float, std::milli>(now - lastBegin).count());
+    lastBegin = now;
   }
 
   // ---- streaming ----
@@ -608,10 +671,11 @@ struct Renderer::Impl {
       Fail("RenderView called outside BeginFrame/EndFrame");
       return;
     }
-    const int x0 = static_cast<int>(std::lround(std::clamp(view.vx, 0.0f, 1.0f) * frameW));
-    const int y0 = static_cast<int>(std::lround(std::clamp(view.vy, 0.0f, 1.0f) * frameH));
-    const int x1 = static_cast<int>(std::lround(std::clamp(view.vx + view.vw, 0.0f, 1.0f) * frameW));
-    const int y1 = static_cast<int>(std::lround(std::clamp(view.vy + view.vh, 0.0f, 1.0f) * frameH));
+    glBindFramebuffer(GL_FRAMEBUFFER, viewTarget);
+    const int x0 = static_cast<int>(std::lround(std::clamp(view.vx, 0.0f, 1.0f) * viewW));
+    const int y0 = static_cast<int>(std::lround(std::clamp(view.vy, 0.0f, 1.0f) * viewH));
+    const int x1 = static_cast<int>(std::lround(std::clamp(view.vx + view.vw, 0.0f, 1.0f) * viewW));
+    const int y1 = static_cast<int>(std::lround(std::clamp(view.vy + view.vh, 0.0f, 1.0f) * viewH));
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     glViewport(x0, y0, w, h);
@@ -719,12 +783,25 @@ struct Renderer::Impl {
 
   // ---- overlay ----
 
-  void BeginShape(GLuint tex) {
-    if (uiRuns.empty() || (tex && uiRuns.back().tex && uiRuns.back().tex != tex)) {
-      uiRuns.push_back({tex, static_cast<int>(ui.size()), 0});
-    } else if (tex && !uiRuns.back().tex) {
-      uiRuns.back().tex = tex;
+  // Shapes join the last run when they draw the same way; draw order is kept.
+  void BeginShape(GLuint tex, UiVariant variant, bool blend) {
+    if (!uiRuns.empty()) {
+      UiRun& last = uiRuns.back();
+      if (last.variant == variant && last.blend == blend) {
+        if (variant == kUiSolid || last.tex == tex) return;
+        if (variant == kUiRounded && (!tex || !last.tex)) {
+          if (tex) last.tex = tex;
+          return;
+        }
+      }
     }
+    uiRuns.push_back({tex, static_cast<int>(ui.size()), 0, variant, blend});
+  }
+  // Which variant draws a rect, and whether it needs blending.
+  void BeginRect(TextureId id, GLuint tex, Color c, float cornerRadius) {
+    if (cornerRadius > 0) return BeginShape(tex, kUiRounded, true);
+    const bool opaque = c.a >= 1 && (!tex || textureOpaque[id - 1]);
+    BeginShape(tex, tex ? kUiPicture : kUiSolid, !opaque);
   }
   void EndShape() { uiRuns.back().count = static_cast<int>(ui.size()) - uiRuns.back().first; }
 
@@ -751,17 +828,28 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProg);
-    glUniform2f(uiScreen, static_cast<float>(frameW), static_cast<float>(frameH));
-    glUniform1i(uiTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     Stream(GL_ARRAY_BUFFER, uiVbo, &uiCap, ui.data(), ui.size() * sizeof(UiVertex));
+    int bound = -1;
+    bool blending = false;
+    glDisable(GL_BLEND);
     for (const UiRun& run : uiRuns) {
       if (run.count <= 0) continue;
-      glBindTexture(GL_TEXTURE_2D, run.tex ? run.tex : whiteTex);
+      if (bound != run.variant) {
+        const UiProgram& p = uiProgs[run.variant];
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(frameW), static_cast<float>(frameH));
+        if (p.tex >= 0) glUniform1i(p.tex, 0);
+        bound = run.variant;
+      }
+      if (blending != run.blend) {
+        if (run.blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        blending = run.blend;
+      }
+      if (run.variant != kUiSolid) glBindTexture(GL_TEXTURE_2D, run.tex ? run.tex : whiteTex);
       glDrawArrays(GL_TRIANGLES, run.first, run.count);
       current.drawCalls += 1;
       current.triangles += run.count / 3;
@@ -916,6 +1004,9 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   d.textures.push_back(t);
+  bool opaque = true;
+  for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && opaque; i += 4) opaque = rgba[i] == 255;
+  d.textureOpaque.push_back(opaque);
   return static_cast<TextureId>(d.textures.size());
 }
 
@@ -930,6 +1021,16 @@ void Renderer::DestroyTexture(TextureId id) {
 }
 
 void Renderer::SetQuality(Quality q) { impl_->quality = q; }
+void Renderer::SetRenderScale(float scale) {
+  impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+float Renderer::renderScale() const { return impl_->EffectiveScale(); }
+void Renderer::SetAutoRenderScale(bool on) {
+  Impl& d = *impl_;
+  d.autoRenderScale = on;
+  d.governor.Reset();
+}
+void Renderer::KeepFrames(bool keep) { impl_->keepFrames = keep; }
 Quality Renderer::quality() const { return impl_->quality; }
 
 void Renderer::BeginFrame(int widthPx, int heightPx, const Light& light, const Fog& fog, const Sky& sky) {
@@ -957,10 +1058,29 @@ void Renderer::BeginFrame(int widthPx, int heightPx, const Light& light, const F
   d.frameH = heightPx;
   d.current = {};
   d.haveFrame = false;
-  d.inFrame = d.EnsureTarget(widthPx, heightPx);
+  d.GovernScale();
+  if (d.WindowFits(widthPx, heightPx)) {
+    d.frameTarget = 0;
+    d.inFrame = true;
+  } else {
+    d.inFrame = d.EnsureTarget(d.fbo, d.colorRb, d.depthRb, d.fboW, d.fboH, widthPx, heightPx);
+    d.frameTarget = d.fbo;
+  }
   if (!d.inFrame) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-  glViewport(0, 0, widthPx, heightPx);
+  d.viewTarget = d.frameTarget;
+  d.viewW = widthPx;
+  d.viewH = heightPx;
+  if (const float k = d.EffectiveScale(); k < 1) {
+    const int sw = std::max(1, static_cast<int>(std::lround(widthPx * k)));
+    const int sh = std::max(1, static_cast<int>(std::lround(heightPx * k)));
+    if (d.EnsureTarget(d.sceneFbo, d.sceneColorRb, d.sceneDepthRb, d.sceneFboW, d.sceneFboH, sw, sh)) {
+      d.viewTarget = d.sceneFbo;
+      d.viewW = sw;
+      d.viewH = sh;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, d.viewTarget);
+  glViewport(0, 0, d.viewW, d.viewH);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -1008,7 +1128,7 @@ GLuint OverlayTexture(ImplT& d, TextureId tex, const char* call) {
 void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMethod method, float cornerRadius) {
   Impl& d = *impl_;
   GLuint gl = OverlayTexture(d, tex, "DrawRect");
-  d.BeginShape(gl);
+  d.BeginRect(tex, gl, c, cornerRadius);
   AppendRect(d.ui, r, c, UvRect{}, fillAmount, method, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
   d.EndShape();
 }
@@ -1017,7 +1137,7 @@ void Renderer::DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, fl
                                float cornerRadius) {
   Impl& d = *impl_;
   GLuint gl = OverlayTexture(d, tex, "DrawRectRotated");
-  d.BeginShape(gl);
+  d.BeginRect(tex, gl, c, cornerRadius);
   size_t first = d.ui.size();
   AppendRect(d.ui, r, c, UvRect{}, 1, FillMethod::Horizontal, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
   // Only the screen positions turn: the corner test works in the rect's own frame.
@@ -1035,7 +1155,7 @@ void Renderer::DrawText(const std::string& utf8, float x, float y, float sizePx,
   Impl& d = *impl_;
   FontBucket* font = d.Font(sizePx);
   if (!font || utf8.empty()) return;
-  d.BeginShape(font->texture());
+  d.BeginShape(font->texture(), kUiGlyph, true);
   const float scale = sizePx / static_cast<float>(font->px());
   LayoutText(utf8, x, y, scale, align, *font, [&](const GlyphBox& g, float x0, float y0, float x1, float y1) {
     AppendQuad(d.ui, x0, y0, x1, y1, g.uv, c, UiMode::Glyph);
@@ -1054,15 +1174,26 @@ void Renderer::EndFrame() {
   LeakScope quiet;
   Impl& d = *impl_;
   if (!d.inFrame) return;
-  d.FlushUi();
-  // Present a copy; the frame itself stays in our target for screenshots.
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
   const GLenum depth = GL_DEPTH_STENCIL_ATTACHMENT;
-  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+  if (d.viewTarget != d.frameTarget) {
+    // The 3D views stretched to the frame; the overlay then goes on at full size.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.viewTarget);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frameTarget);
+    glBlitFramebuffer(0, 0, d.viewW, d.viewH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.viewTarget);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, d.frameTarget);
+  d.FlushUi();
+  if (d.frameTarget != 0) {
+    // Present a copy; the frame itself stays in our target for screenshots.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameTarget);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, d.frameW, d.frameH, 0, 0, d.frameW, d.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.frameTarget);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+  }
   if (GLenum e = glGetError(); e != GL_NO_ERROR && !d.reportedGlError) {
     d.reportedGlError = true;
     char buf[64];
@@ -1084,7 +1215,9 @@ bool Renderer::SaveScreenshot(const std::string& pngPath, std::string* err) {
   }
   const int w = d.frameW, h = d.frameH;
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+  // Straight from the window's back buffer when the frame went there (callers
+  // save before the swap; KeepFrames is for those that cannot).
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameTarget);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // GL rows start at the bottom; PNG rows at the top.

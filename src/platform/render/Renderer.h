@@ -79,6 +79,19 @@ class Renderer {
   void DestroyTexture(TextureId id);
   void SetQuality(Quality q);
   Quality quality() const;
+  /// Draws the 3D views at this fraction of the frame's size (0.25..1) and
+  /// stretches them to it; the overlay stays at full size and sharp.
+  void SetRenderScale(float scale);
+  /// The scale frames are drawn at now: the set one, times what the automatic
+  /// scale took off while frames ran long.
+  float renderScale() const;
+  /// Lowers the render scale in steps while frames run longer than a 60 Hz
+  /// frame, and raises it again once they are quick. Off by default.
+  void SetAutoRenderScale(bool on);
+  /// Frames of the window's size go straight into the window, so a screenshot
+  /// must be saved before the swap; with this on, every frame is kept in a
+  /// target of its own and can be saved after the swap too (at a copy's cost).
+  void KeepFrames(bool keep);
 
   void BeginFrame(int widthPx, int heightPx, const Light& light, const Fog& fog, const Sky& sky);
   /// Queued for every view of this frame; many copies of one mesh are instanced.
@@ -100,7 +113,8 @@ class Renderer {
   float MeasureText(const std::string& utf8, float sizePx);
   void EndFrame();
 
-  /// Writes the last finished frame (valid until the next BeginFrame).
+  /// Writes the last finished frame (valid until the next BeginFrame, and for
+  /// a frame drawn straight into the window only until the swap).
   bool SaveScreenshot(const std::string& pngPath, std::string* err);
   FrameStats stats() const;  // of the last finished frame
   /// Vertex and index data the live meshes hold on the GPU, in bytes.

@@ -141,7 +141,7 @@ void main() {
 }
 )";
 
-// Overlay: plain colour, picture or glyph alpha, with optional rounded corners.
+// Overlay: plain colour, picture or glyph alpha, or any of them with rounded corners.
 const char* const kUiVs = R"(
 precision highp float;
 layout(location = 0) in vec2 aPos;
@@ -166,6 +166,9 @@ void main() {
 }
 )";
 
+// One variant per kind of shape (a define picks it): on a software rasteriser
+// the branches and the corner test of a shader that does everything cost on
+// every pixel of every panel.
 const char* const kUiFs = R"(
 precision highp float;
 in vec2 vUv;
@@ -177,6 +180,11 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
+#if defined(UI_PICTURE)
+  c *= texture(uTex, vUv);
+#elif defined(UI_GLYPH)
+  c.a *= texture(uTex, vUv).r;
+#elif defined(UI_ROUNDED)
   if (vParams.y > 1.5) {
     c.a *= texture(uTex, vUv).r;
   } else if (vParams.y > 0.5) {
@@ -188,6 +196,7 @@ void main() {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
   }
+#endif
   oColor = c;
 }
 )";

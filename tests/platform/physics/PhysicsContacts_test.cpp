@@ -188,6 +188,66 @@ TEST_F(ContactsTest, OnlyEnabledCollidersOnActiveObjectsWithABodyOnOneSideTakePa
   EXPECT_EQ(Kinds(Of("Off")), "TriggerEnter(Nose) TriggerStay(Nose)");
 }
 
+// Scenery is only looked at again when it moves: every way game code moves a
+// static volume (or its parent) onto a standing train must still be seen, and
+// moving it off again must end the contact.
+TEST_F(ContactsTest, SceneryMovedByGameCodeIsSeenAtItsNewPlace) {
+  struct Case {
+    const char* how;
+    std::function<void(GameObject& zone, GameObject& holder, Vec3 at)> move;  // onto the train's spot `at`
+  };
+  // The zone hangs 300 m ahead of its holder, which stands at z = 100.
+  const Vec3 kHolder{0, 0, 100};
+  const Case cases[] = {
+      {"local position assigned", [&](GameObject& z, GameObject&, Vec3 at) { z.localPosition = at - kHolder; }},
+      {"local position added to",
+       [&](GameObject& z, GameObject&, Vec3 at) { z.localPosition += at - kHolder - z.localPosition; }},
+      {"world position set", [](GameObject& z, GameObject&, Vec3 at) { z.SetPosition(at); }},
+      {"translated", [](GameObject& z, GameObject&, Vec3 at) { z.Translate(at - z.position(), true); }},
+      {"stretched over it",
+       [&](GameObject& z, GameObject&, Vec3 at) {
+         z.localPosition = Vec3{at.x, at.y, 250} - kHolder;  // 230 m short of the train...
+         z.localScale = {1, 1, 240};                         // ...until it is stretched
+       }},
+      {"parent moved", [](GameObject&, GameObject& h, Vec3 at) { h.localPosition = {at.x, 0, at.z - 300}; }},
+      {"parent turned",
+       [](GameObject&, GameObject& h, Vec3 at) {
+         h.localPosition = {at.x, 0, at.z + 300};
+         h.localRotation = Quat::Euler(0, 180, 0);  // the zone swings round to 300 m behind it
+       }},
+      {"re-parented",
+       [](GameObject& z, GameObject&, Vec3 at) {
+         GameObject* spot = World::Get().FindByPath("/Spot");
+         spot->localPosition = at;
+         z.SetParent(spot, false);
+         z.localPosition = {};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ContactLog::hits.clear();
+    Load({kLine, Train(20, R"({"type": "BoxCollider", "size": [2, 2, 4]})"),
+          R"({"name": "Spot", "position": [0, 0, 400]})",
+          R"({"name": "Holder", "position": [0, 0, 100], "children": [)" + Box("Zone", 300, 2, true) + "]}"});
+    vehicle->speed = 0;
+    GameObject& zone = *World::Get().FindByPath("/Holder/Zone");
+    GameObject& holder = *World::Get().FindByPath("/Holder");
+    const Vec3 at = World::Get().FindByPath("/Train/Loco")->position();
+    Steps(5);
+    ASSERT_TRUE(Of("train").empty()) << "the zone starts far off";
+    c.move(zone, holder, at);
+    Steps(2);
+    EXPECT_EQ(Kinds(Of("train")), "TriggerEnter(Zone) TriggerStay(Zone)");
+    // And away again.
+    holder.SetPosition({0, 0, 5000});
+    zone.SetParent(&holder, false);
+    zone.localPosition = {};
+    zone.localScale = {1, 1, 1};
+    Steps(2);
+    EXPECT_EQ(Of("train").back().what, "TriggerExit");
+  }
+}
+
 TEST_F(ContactsTest, ColliderLeavingEndsItsContactsAtTheNextStep) {
   Load({kLine, Train(40, R"({"type": "BoxCollider", "size": [2, 2, 4]})"), Box("ZoneA", 40, 20, true),
         Box("ZoneB", 40, 20, true), Box("ZoneC", 40, 20, true)});

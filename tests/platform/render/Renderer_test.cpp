@@ -106,6 +106,9 @@ class RendererTest : public ::testing::Test {
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << skipWhy_;
     r().SetQuality(Quality::High);
+    r().SetRenderScale(1);
+    r().SetAutoRenderScale(false);
+    r().KeepFrames(false);
   }
 
   static Renderer& r() { return *renderer_; }
@@ -592,12 +595,129 @@ TEST_F(RendererTest, OverlayDrawsInCallOrderOverTheScene) {
   r().DestroyMesh(box);
 }
 
+// Plain, see-through, picture, rounded and text shapes each take their own
+// shader and only the see-through ones blend: the call order must still hold.
+TEST_F(RendererTest, OpaqueAndSeeThroughShapesOfEveryKindKeepTheirOrder) {
+  const uint8_t white[4] = {255, 255, 255, 255};
+  TextureId opaque = r().CreateTexture(1, 1, white);
+  const uint8_t halfWhite[4] = {255, 255, 255, 128};
+  TextureId clear = r().CreateTexture(1, 1, halfWhite);
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawRect({0, 0, 200, 100}, {0, 1, 0, 1});                  // opaque green
+  r().DrawRect({0, 0, 100, 100}, {1, 0, 0, 0.5f});               // half red over its left half
+  r().DrawRect({20, 20, 20, 20}, {0, 0, 1, 1}, opaque);          // an opaque picture over both
+  r().DrawRect({60, 20, 20, 20}, {1, 1, 1, 1}, clear);           // a see-through picture
+  r().DrawRect({120, 10, 60, 60}, {0, 0, 1, 1}, 0, 1, FillMethod::Horizontal, 10);
+  r().DrawRect({140, 30, 20, 20}, {1, 1, 0, 1});                 // plain again, over the rounded one
+  r().DrawText("H", 210, 10, 60, {1, 1, 1, 1});
+  r().DrawRect({210, 0, 60, 30}, {0, 0, 0, 1});                  // hides the bottom of the letter
+  r().EndFrame();
+  Image img = Capture();
+  EXPECT_TRUE(Near(img.At(150, 90), {0, 1, 0}));
+  EXPECT_TRUE(Near(img.At(90, 90), {0.5f, 0.5f, 0}));
+  EXPECT_TRUE(Near(img.At(30, 30), {0, 0, 1}));
+  EXPECT_TRUE(Near(img.At(70, 30), {0.75f, 0.75f, 0.5f}, 4));  // half white over (0.5, 0.5, 0)
+  EXPECT_TRUE(Near(img.At(121, 11), {0, 1, 0}));               // the rounded corner lets green through
+  EXPECT_TRUE(Near(img.At(130, 40), {0, 0, 1}));
+  EXPECT_TRUE(Near(img.At(150, 40), {1, 1, 0}));
+  int letter = 0, letterUnderBar = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 210; x < 280; ++x)
+      if (img.At(x, y).r > 200 && img.At(x, y).g > 200) (y < 30 ? letterUnderBar : letter) += 1;
+  EXPECT_GT(letter, 50);
+  EXPECT_EQ(letterUnderBar, 0);
+  r().DestroyTexture(opaque);
+  r().DestroyTexture(clear);
+}
+
+// A frame of the window's size goes straight into the window; kept frames and
+// frames of another size go through a target of their own. All three show the
+// same picture, and the kept one can still be saved after the swap.
+TEST_F(RendererTest, FramesLookTheSameStraightInTheWindowOrKept) {
+  MeshId box = r().CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
+  auto frame = [&](int w, int h) {
+    r().BeginFrame(w, h, Light{}, Fog{}, Sky{});
+    r().DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
+    r().DrawBlobShadow({0, -0.5f, 1}, 1.5f);
+    r().RenderView(Front());
+    r().DrawRect({10, 10, 100, 30}, {0.2f, 0.2f, 0.3f, 0.7f}, 0, 1, FillMethod::Horizontal, 8);
+    r().DrawText("Speed 88 km/h", 14, 18, 18, {1, 1, 0, 1});
+    r().EndFrame();
+    return Capture();
+  };
+  const Image direct = frame(kW, kH);
+  r().KeepFrames(true);
+  const Image kept = frame(kW, kH);
+  window_->Swap();
+  const Image afterSwap = Capture();
+  r().KeepFrames(false);
+  // Colour only: the window keeps no alpha of its own. Its pixel format may round
+  // the shaded colours a step differently from the target's.
+  auto differing = [](const Image& a, const Image& b, int tol = 0) {
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; ++x) {
+        const Rgb p = a.At(x, y), q = b.At(x, y);
+        if (std::abs(p.r - q.r) > tol || std::abs(p.g - q.g) > tol || std::abs(p.b - q.b) > tol) ++n;
+      }
+    return n;
+  };
+  ASSERT_EQ(direct.px.size(), kept.px.size());
+  EXPECT_EQ(differing(direct, kept, 1), 0);
+  EXPECT_EQ(differing(kept, afterSwap), 0);
+  // Taller than the window: drawn aside, saved whole, overlay and all.
+  const Image tall = frame(kW, kH + 100);
+  ASSERT_EQ(tall.h, kH + 100);
+  const Rgb panel = direct.At(15, 12);
+  EXPECT_TRUE(Near(tall.At(15, 12), {panel.r / 255.0f, panel.g / 255.0f, panel.b / 255.0f}, 12));
+  r().DestroyMesh(box);
+}
+
+// At half scale the 3D view is drawn at half the size and stretched (its edges
+// blur over two pixels), while the overlay on top keeps one-pixel edges.
+TEST_F(RendererTest, RenderScaleStretchesTheSceneAndKeepsTheOverlaySharp) {
+  const Color red{1, 0, 0}, sky{0, 0, 1};
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  auto blurred = [](const Image& img, int y) {
+    int n = 0;
+    for (int x = 0; x < kW; ++x) {
+      const Rgb p = img.At(x, y);
+      if (p.r > 8 && p.r < 247 && p.b > 8 && p.b < 247) ++n;  // neither box nor sky
+    }
+    return n;
+  };
+  auto frame = [&] {
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain(sky));
+    r().DrawMesh(box, Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, 17), Vec3::One()));
+    r().RenderView(Front());
+    r().DrawRect({50.0f, 0, 1, static_cast<float>(kH)}, {1, 1, 1, 1});  // a one-pixel line
+    r().EndFrame();
+    return Capture();
+  };
+  const Image full = frame();
+  r().SetRenderScale(0.5f);
+  EXPECT_FLOAT_EQ(r().renderScale(), 0.5f);
+  const Image half = frame();
+  r().SetRenderScale(1);
+  EXPECT_EQ(blurred(full, kH / 2), 0);
+  EXPECT_GE(blurred(half, kH / 2), 2) << "the scene was not stretched";
+  EXPECT_TRUE(Near(half.At(kW / 2, kH / 2), red));
+  EXPECT_TRUE(Near(half.At(kW - 1, kH - 1), sky)) << "the stretched view does not reach the corner";
+  for (const Image* img : {&full, &half}) {
+    EXPECT_TRUE(Near(img->At(50, 10), {1, 1, 1}));
+    EXPECT_TRUE(Near(img->At(49, 10), sky));
+    EXPECT_TRUE(Near(img->At(51, 10), sky));
+  }
+  r().DestroyMesh(box);
+}
+
 TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
   const Color c{1, 0.5f, 0};
+  r().KeepFrames(true);
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
   r().DrawRect({0, 0, 10, 10}, c);  // bottom-left corner
   r().EndFrame();
-  window_->Swap();  // the saved frame outlives the swap
+  window_->Swap();  // a kept frame outlives the swap
   const std::string path = ::testing::TempDir() + "ts_render_shot_" + std::to_string(::getpid()) + ".png";
   std::string err;
   ASSERT_TRUE(r().SaveScreenshot(path, &err)) << err;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/render/Camera.h"
 #include "platform/render/Window.h"
 #include "platform/render/procedural/Art.h"
 #include "support/Fixtures.h"
@@ -107,6 +108,45 @@ TEST_F(SceneRendererTest, TexturedMeshesAreDrawnApartAndUnknownPicturesFallBackT
   EXPECT_TRUE(log.Contains("no surface called \"marble\"")) << "not named in the log";
   EXPECT_EQ(plain, textured);
   EXPECT_EQ(renderer_->lastError(), "");
+}
+
+// A camera hidden under a later full-screen camera that clears is not drawn at
+// all; one that still shows (around an inset, under a camera that keeps what is
+// there) is.
+TEST_F(SceneRendererTest, CamerasHiddenUnderAFullScreenClearingCameraAreSkipped) {
+  LoadText(R"({"objects": [
+    {"name": "Env", "components": [{"type": "Environment"}, {"type": "Scenery"}]},
+    {"name": "Slab", "components": [{"type": "MeshRenderer", "mesh": "platform_20"}]},
+    {"name": "Main", "position": [0, 5, -30], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Mirror", "position": [0, 5, 30], "rotation": [10, 180, 0],
+     "components": [{"type": "Camera", "depth": 1, "clearDepthOnly": true,
+                     "viewportMin": [0.7, 0.7], "viewportMax": [1, 1]}]},
+    {"name": "Effect", "position": [20, 8, 0], "rotation": [15, -90, 0],
+     "components": [{"type": "Camera", "depth": 2}]}
+  ]})");
+  auto cam = [](const char* name) { return World::Get().Find(name)->GetComponent<Camera>(); };
+  auto only = [&](bool main, bool mirror, bool effect) {
+    cam("Main")->SetEnabled(main);
+    cam("Mirror")->SetEnabled(mirror);
+    cam("Effect")->SetEnabled(effect);
+    scene_->Draw(320, 240);
+    return scene_->stats();
+  };
+  const render::FrameStats effectAlone = only(false, false, true);
+  const render::FrameStats all = only(true, true, true);
+  EXPECT_EQ(all.drawCalls, effectAlone.drawCalls) << "a hidden camera was drawn";
+  EXPECT_EQ(all.triangles, effectAlone.triangles);
+
+  const render::FrameStats mainAlone = only(true, false, false);
+  const render::FrameStats withMirror = only(true, true, false);
+  EXPECT_GT(withMirror.drawCalls, mainAlone.drawCalls) << "an inset is not full-screen: both show";
+
+  // The effect camera keeping what is under it, or covering part of the screen: the rest still shows.
+  cam("Effect")->clearDepthOnly = true;
+  EXPECT_GT(only(true, false, true).drawCalls, effectAlone.drawCalls);
+  cam("Effect")->clearDepthOnly = false;
+  cam("Effect")->viewportMax = {1, 0.9f};
+  EXPECT_GT(only(true, false, true).drawCalls, effectAlone.drawCalls);
 }
 
 }  // namespace

@@ -246,6 +246,13 @@ void SceneRenderer::RebuildStatic() {
   }
 }
 
+namespace {
+bool CoversScreen(const Camera& cam) {
+  return !cam.clearDepthOnly && cam.viewportMin.x <= 0 && cam.viewportMin.y <= 0 && cam.viewportMax.x >= 1 &&
+         cam.viewportMax.y >= 1;
+}
+}  // namespace
+
 void SceneRenderer::Draw(int w, int h) {
   World& world = World::Get();
   if (builtFor_ != world.sceneSerial()) {
@@ -282,9 +289,17 @@ void SceneRenderer::Draw(int w, int h) {
   SmallStableSort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
   r_.BeginFrame(w, h, light, fog, sky);
   if (!cameras_.empty()) {
-    Vec3 eye = cameras_.front()->owner()->position();
+    // A camera whose whole viewport a later clearing full-screen camera paints
+    // over would be drawn for nothing (the special-effect camera hides the rig's).
+    size_t firstShown = 0;
+    for (size_t i = cameras_.size(); i-- > 1;)
+      if (CoversScreen(*cameras_[i])) {
+        firstShown = i;
+        break;
+      }
+    Vec3 eye = cameras_[firstShown]->owner()->position();
     // Past the fog's end everything is fog colour: nothing there is worth drawing.
-    float reach = std::min(cameras_.front()->farClip, fog.end);
+    float reach = std::min(cameras_[firstShown]->farClip, fog.end);
     for (const Chunk& c : chunks_) {
       Vec3 d = c.center - eye;
       d.y = 0;
@@ -304,7 +319,8 @@ void SceneRenderer::Draw(int w, int h) {
       }
     }
     bool first = true;
-    for (Camera* cam : cameras_) {
+    for (size_t ci = firstShown; ci < cameras_.size(); ++ci) {
+      Camera* cam = cameras_[ci];
       render::CameraView v;
       v.position = cam->owner()->position();
       v.rotation = cam->owner()->rotation();

@@ -1,0 +1,268 @@
+// What a player's machine does for a driving level: the whole frame (game
+// update, the scene renderer's meshes, scenery and widgets, and the present)
+// in a hidden window, for each camera view while the train cruises, at 720p
+// and 1080p. In the same run it measures the floor of the machine: a frame
+// that only clears and presents, and one that fills the screen with a single
+// textured quad; each view is also reported as a ratio to that quad, which is
+// what stays comparable when the shared machine's speed drifts.
+//
+// The level is TS_FRAME_LEVEL (default Level2, the heaviest: the most draws
+// and triangles). Run it once as it is and once with LP_NUM_THREADS=2 for a
+// two-core phone's budget on llvmpipe. Needs a display (Xvfb is fine);
+// without one every case is skipped with the reason.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "core/GameEnums.h"
+#include "driving/LevelManager.h"
+#include "driving/TrainController.h"
+#include "driving/TrainManager.h"
+#include "platform/boot/Boot.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/runner/Runner.h"
+#include "platform/store/Prefs.h"
+#include "platform/widgets/Widgets.h"
+
+namespace ts {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Resident set in MiB, from the kernel's own account.
+double ResidentMiB() {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      in >> kb;
+      return kb / 1024.0;
+    }
+    in.ignore(4096, '\n');
+  }
+  return -1;
+}
+
+std::string LevelName() {
+  const char* l = std::getenv("TS_FRAME_LEVEL");
+  return l && *l ? l : "Level2";
+}
+
+struct Percentiles {
+  double median = 0, p99 = 0;
+};
+Percentiles Of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return {v[n / 2], v[std::min(n - 1, static_cast<size_t>(static_cast<double>(n) * 0.99))]};
+}
+
+struct Game {
+  int w, h;
+  std::unique_ptr<render::Window> window;
+  std::unique_ptr<render::Renderer> renderer;
+  std::unique_ptr<SceneRenderer> scene;
+  render::TextureId picture = 0;
+  std::string why;
+  double startupMs = 0;     // window, renderer, level load and the first frame
+  double firstFrameMs = 0;  // the level's first frame on its own
+  bool level = false;
+
+  Game(int width, int height) : w(width), h(height) {
+    const auto t0 = Clock::now();
+    render::WindowDesc d;
+    d.title = "frame bench";
+    d.width = w;
+    d.height = h;
+    d.hidden = true;
+    d.vsync = false;
+    window = render::Window::Create(d, &why);
+    if (!window) return;
+    renderer = render::Renderer::Create(&why);
+    if (!renderer) return;
+    // A picture for the floor's quad, so it samples like the interface does.
+    std::vector<uint8_t> px(256 * 256 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37) >> 3);
+    picture = renderer->CreateTexture(256, 256, px.data());
+    World::Get().Reset();
+    Prefs::Install(PrefsStore::OpenInMemory());
+    BootEngine();
+    GameEnums::ResetGlobals();
+    Screen::width = w;
+    Screen::height = h;
+    scene = std::make_unique<SceneRenderer>(*renderer);
+    if (!World::Get().LoadSceneNow(LevelName(), &why)) return;
+    const auto t1 = Clock::now();
+    Frame();
+    const auto t2 = Clock::now();
+    startupMs = Ms(t2 - t0);
+    firstFrameMs = Ms(t2 - t1);
+    if (!LevelManager::instance || !TrainController::instance) {
+      why = LevelName() + " is not a driving level";
+      return;
+    }
+    // Long enough for any run; half throttle stays on the main line.
+    LevelManager::instance->LevelTime = 1000000;
+    TrainController::instance->scrollbar->SetValue(0.5f);
+    for (int i = 0; i < 60 * 8; ++i) Frame();  // up to speed, every mesh uploaded
+    level = true;
+  }
+  ~Game() {
+    World::Get().Reset();
+    scene.reset();
+    renderer.reset();
+    window.reset();
+  }
+
+  // Returns the update's share of the frame, in ms.
+  double Frame() {
+    const auto t0 = Clock::now();
+    Runner::Frame(1.0f / 60);
+    const auto t1 = Clock::now();
+    scene->Draw(w, h);
+    window->Swap();
+    return Ms(t1 - t0);
+  }
+};
+
+std::unique_ptr<Game> g_game;
+std::map<int, double> g_clearMs, g_quadMs;  // the floor's medians, by frame height
+
+Game* TheGame(benchmark::State& st, int w, int h) {
+  if (!g_game || g_game->w != w || g_game->h != h) {
+    g_game.reset();
+    g_game = std::make_unique<Game>(w, h);
+  }
+  if (!g_game->renderer) {
+    st.SkipWithError(("no display, not measured: " + g_game->why).c_str());
+    return nullptr;
+  }
+  return g_game.get();
+}
+
+constexpr int kFloorFrames = 300;
+
+// quad = false: clear and present only.
+void Floor(benchmark::State& st, int w, int h, bool quad) {
+  Game* g = TheGame(st, w, h);
+  if (!g) return;
+  render::Renderer& r = *g->renderer;
+  std::vector<double> times;
+  times.reserve(kFloorFrames);
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    r.BeginFrame(w, h, {}, {}, {});
+    if (quad) r.DrawRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, {1, 1, 1, 1}, g->picture);
+    r.EndFrame();
+    g->window->Swap();
+    times.push_back(Ms(Clock::now() - t0));
+  }
+  const Percentiles p = Of(times);
+  (quad ? g_quadMs : g_clearMs)[h] = p.median;
+  st.counters["median_ms"] = p.median;
+  st.counters["p99_ms"] = p.p99;
+}
+
+// Camera views: 0 chase, 1 cab with the dashboard, 2 side, 3 top; 4 is the top
+// view while the special-effect camera shows the train going by.
+void View(benchmark::State& st, int w, int h, int view, int frames) {
+  Game* g = TheGame(st, w, h);
+  if (!g) return;
+  if (!g->level) {
+    st.SkipWithError(("no level, not measured: " + g->why).c_str());
+    return;
+  }
+  TrainController& tc = *TrainController::instance;
+  const int mode = std::min(view, 3);
+  while (tc.camCount != mode) tc.CameraCheck();
+  GameObject* effect = World::Get().Find("CameraEffect");
+  if (view == 4) {
+    if (!effect) {
+      st.SkipWithError((LevelName() + " has no CameraEffect").c_str());
+      return;
+    }
+    effect->SetActive(true);
+  }
+  for (int i = 0; i < 30; ++i) g->Frame();  // the camera glides to its anchor
+
+  std::vector<double> times, updates;
+  times.reserve(static_cast<size_t>(frames));
+  updates.reserve(static_cast<size_t>(frames));
+  long drawCalls = 0, triangles = 0;
+  const size_t allocsBefore = bench::AllocationCount();
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    updates.push_back(g->Frame());
+    times.push_back(Ms(Clock::now() - t0));
+    drawCalls += g->scene->stats().drawCalls;
+    triangles += g->scene->stats().triangles;
+  }
+  const size_t allocs = bench::AllocationCount() - allocsBefore;
+  if (effect && view == 4) effect->SetActive(false);
+  const double n = static_cast<double>(times.size());
+  const Percentiles p = Of(times);
+  st.counters["median_ms"] = p.median;
+  st.counters["p99_ms"] = p.p99;
+  if (g_quadMs.count(h)) st.counters["x_quad"] = p.median / g_quadMs[h];
+  if (g_clearMs.count(h)) st.counters["x_clear"] = p.median / g_clearMs[h];
+  st.counters["update_ms"] = Of(updates).median;
+  st.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+  st.counters["triangles"] = static_cast<double>(triangles) / n;
+  st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+  st.counters["startup_ms"] = g->startupMs;
+  st.counters["first_frame_ms"] = g->firstFrameMs;
+  st.counters["first_x_median"] = g->firstFrameMs / p.median;
+  st.counters["rss_MiB"] = ResidentMiB();
+  st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
+  st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
+}
+
+void Register() {
+  static const char* const kViews[] = {"chase", "cab", "side", "top", "top_effect"};
+  const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}};
+  for (auto [w, h] : sizes) {
+    const std::string at = "/" + std::to_string(w) + "x" + std::to_string(h);
+    // Fewer frames at 1080p: each costs twice as much, and 200 still give a p99.
+    const int frames = h > 720 ? 200 : 300;
+    benchmark::RegisterBenchmark(("Floor/clear" + at).c_str(), [w, h](benchmark::State& st) { Floor(st, w, h, false); })
+        ->Iterations(kFloorFrames)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Floor/quad" + at).c_str(), [w, h](benchmark::State& st) { Floor(st, w, h, true); })
+        ->Iterations(kFloorFrames)
+        ->Unit(benchmark::kMillisecond);
+    for (int v = 0; v < 5; ++v)
+      benchmark::RegisterBenchmark((std::string("Frame/") + kViews[v] + at).c_str(),
+                                   [w, h, v, frames](benchmark::State& st) { View(st, w, h, v, frames); })
+          ->Iterations(frames)
+          ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+}  // namespace ts
+
+int main(int argc, char** argv) {
+  ts::Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ts::g_game.reset();
+  return 0;
+}
