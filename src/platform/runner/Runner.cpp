@@ -615,6 +615,16 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
     Frame(kFrameSeconds);
     return true;
   }
+  if (cmd == "screen") {
+    // The screen size layout and screenshots use, as a phone or a window of that size has.
+    if (!need(3, "screen WIDTH HEIGHT")) return false;
+    const int w = std::atoi(tok[1].c_str()), h = std::atoi(tok[2].c_str());
+    if (w < 320 || h < 240 || w > 7680 || h > 4320) { err = "screen size out of range (320x240 .. 7680x4320)"; return false; }
+    Screen::width = w;
+    Screen::height = h;
+    Frame(kFrameSeconds);
+    return true;
+  }
   if (cmd == "key") {
     if (!need(3, "key KEY down|up")) return false;
     if (tok[2] != "down" && tok[2] != "up") { err = "usage: key KEY down|up"; return false; }
@@ -695,7 +705,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
 
 namespace {
 const char* kSteps[] = {"frames", "seconds", "load", "click", "quickclick", "press", "release", "slider", "toggle", "tap", "touch",
-                        "key", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
+                        "key", "screen", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
 }
 
 int Runner::Run(const std::string& text, const std::string& fileName) {

@@ -1,0 +1,102 @@
+// Every screen at the sizes the game ships for (16:9 at two sizes, a long
+// 20:9 phone, 4:3): no text runs outside its box, and no two visible elements
+// overlap unless one holds the other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menus/MenuTestSupport.h"
+#include "platform/widgets/Widgets.h"
+
+namespace ts::test {
+namespace {
+
+struct Size { int w, h; };
+constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  const float e = 1;  // touching edges are fine
+  return a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
+}
+
+std::string Where(const ScreenRect& r) {
+  return " [" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
+         std::to_string(int(r.h)) + "]";
+}
+
+bool Visible(const Widget& w) {
+  if (w.EffectiveAlpha() <= 0.01f) return false;
+  if (auto* t = dynamic_cast<const Text*>(&w)) {
+    const std::string& s = t->text;
+    return s.find_first_not_of(' ') != std::string::npos && t->color.a > 0.01f;
+  }
+  if (auto* i = dynamic_cast<const Image*>(&w)) return i->color.a > 0.01f;
+  return true;
+}
+
+// An element is a control, or a label that is not part of one; the pictures
+// and panels behind them are what holds them.
+bool IsElement(const Widget& w) {
+  if (dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w)) return true;
+  if (!dynamic_cast<const Text*>(&w)) return false;
+  for (GameObject* p = w.gameObject().parent(); p; p = p->parent())
+    if (p->GetComponent<Button>() || p->GetComponent<Toggle>()) return false;
+  return true;
+}
+
+bool Holds(const GameObject& a, const GameObject& b) { return &a == &b || b.IsChildOf(&a) || a.IsChildOf(&b); }
+
+class ScreenLayoutTest : public MenuTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override {
+    Screen::width = 1280;
+    Screen::height = 720;
+    MenuTest::TearDown();
+  }
+};
+
+TEST_P(ScreenLayoutTest, TextStaysInItsBoxAndNothingOverlaps) {
+  for (Size size : kSizes) {
+    Screen::width = size.w;
+    Screen::height = size.h;
+    // "Menu" is the very first start, with the privacy notice over it; "Menu again" a later one.
+    const std::string scene = GetParam();
+    if (scene == "Menu again") Prefs::SetInt("privacy", 1);
+    LoadScene(scene == "Menu again" ? "Menu" : scene);
+    Seconds(1);  // panels fade and pop in, prompts take their places
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    std::vector<Widget*> order, elements;
+    UiSystem::Get().CollectDrawOrder(order);
+    // A shown pop-up hides what was drawn before it: only its own parts count then.
+    size_t modalFrom = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (auto* m = order[i]->GetComponent<ModalPanel>(); m && m->isActiveAndEnabled()) modalFrom = i;
+    for (size_t i = modalFrom; i < order.size(); ++i) {
+      Widget* w = order[i];
+      if (!Visible(*w)) continue;
+      if (auto* t = dynamic_cast<Text*>(w)) {
+        const Text::Layout& laid = t->Laid();
+        const float k = t->canvas()->ScaleFactor();
+        const ScreenRect r = t->ScreenRectPx();
+        EXPECT_LE(laid.width * k, r.w + 2) << t->gameObject().Path() << " \"" << t->text << "\" runs out sideways";
+        EXPECT_LE(laid.height * k, r.h + 2) << t->gameObject().Path() << " \"" << t->text << "\" runs out of its height";
+      }
+      if (IsElement(*w)) elements.push_back(w);
+    }
+    ASSERT_FALSE(elements.empty());
+    for (size_t i = 0; i < elements.size(); ++i)
+      for (size_t j = i + 1; j < elements.size(); ++j) {
+        const GameObject &a = elements[i]->gameObject(), &b = elements[j]->gameObject();
+        if (Holds(a, b)) continue;
+        EXPECT_FALSE(Overlap(elements[i]->ScreenRectPx(), elements[j]->ScreenRectPx()))
+            << a.Path() << " overlaps " << b.Path() << Where(elements[i]->ScreenRectPx()) << Where(elements[j]->ScreenRectPx());
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values("Menu", "Menu again", "TrainSelection", "LevelSelection", "Loading", "Level1", "Level2"));
+
+}  // namespace
+}  // namespace ts::test
