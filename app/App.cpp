@@ -17,6 +17,8 @@
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/services/Clock.h"
+#include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
@@ -47,6 +49,7 @@ bool InitGame(const Options& opt, std::string& err) {
 }
 
 namespace {
+constexpr LocalDateTime kHeadlessClockStart{2027, 1, 4, 9, 0, 0};
 const char* kDemoScript = R"(# The demo: app start to a finished level, as a player would go.
 echo == Trackside headless demo ==
 until scene == "Menu" within 6
@@ -54,6 +57,7 @@ echo reached the menu after the loading screen
 print GameManager.instance.totalCoins
 frames 1
 click PrivacyOK
+click DailyClose
 click Play
 print scene
 seconds 0.3
@@ -100,6 +104,10 @@ int RunHeadless(const Options& optIn) {
     return 2;
   }
   StartAudio(true);
+  // Headless runs are repeatable: a clock that stands still until a script
+  // moves it, and videos that report what the script says.
+  Clocks::Install(std::make_unique<ManualClock>(kHeadlessClockStart));
+  RewardedVideos::Install(std::make_unique<ScriptedVideoService>());
   std::string first = opt.scene.empty() ? "Loading" : opt.scene;
   if (!World::Get().LoadSceneNow(first, &err)) {
     std::cerr << "trackside: " << err << "\n";

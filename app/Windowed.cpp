@@ -9,6 +9,7 @@
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Loop.h"
+#include "platform/math/Random.h"
 #include "platform/net/Http.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -38,6 +39,7 @@ int RunWindowed(const Options& opt) {
     return 2;
   }
   StartAudio(false);
+  Random::SeedFromSystem();
   ApplySettings(*renderer);
   renderer->SetAutoRenderScale(true);  // a slow machine trades the 3D view's sharpness for its frame rate
   if (opt.fullscreen) window->SetFullscreen(true);

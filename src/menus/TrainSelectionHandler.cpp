@@ -6,6 +6,8 @@
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
 #include "platform/services/Ads.h"
+#include "platform/services/Platform.h"
+#include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "promo/ReadXML.h"
 
@@ -53,6 +55,10 @@ TS_REFLECT(TrainSelectionHandler) {
   c.Method("ResetToOriginalPos", &TrainSelectionHandler::ResetToOriginalPos);
   c.Method("SetCameraToCurrentlySelectedTrain", &TrainSelectionHandler::SetCameraToCurrentlySelectedTrain);
   c.Method("CheckVideoAdCount", &TrainSelectionHandler::CheckVideoAdCount);
+  c.Method("GetRewardAd", &TrainSelectionHandler::GetRewardAd);
+  c.Method("WatchVideoForUnlock", &TrainSelectionHandler::WatchVideoForUnlock);
+  c.Method("SubscribeYoutube", &TrainSelectionHandler::SubscribeYoutube);
+  c.Method("GoToDownload", &TrainSelectionHandler::GoToDownload);
   c.Method("OnClick", &TrainSelectionHandler::OnClick);
   c.Method("OnClickComplete", &TrainSelectionHandler::OnClickComplete);
   c.Method("Menuoptions", &TrainSelectionHandler::Menuoptions);
@@ -230,6 +236,65 @@ void TrainSelectionHandler::CheckVideoAdCount() {
   videoCountOBJ->SetActive(!IsOwned(i));
 }
 
+void TrainSelectionHandler::GetRewardAd() {
+  int i = GameEnums::i_CurrentTrainSelected;
+  if (i < 0 || i > 8) return;
+  // Counted down whether or not the train is owned already, and may go below 0.
+  int left = Prefs::GetInt(*kVideoCountKeys[i]) - 1;
+  Prefs::SetInt(*kVideoCountKeys[i], left);
+  if (left <= 0) GameManager::instance->SetCurrentValueToDB(i, GAME_STATE::TRAIN_SELECTION);
+  CheckVideoAdCount();
+}
+
+void TrainSelectionHandler::WatchVideoForUnlock() {
+  int asked = GameEnums::i_CurrentTrainSelected;
+  Ref<TrainSelectionHandler> self = this;
+  RewardedVideos::Show("garage", [self, asked](VideoResult r) {
+    TrainSelectionHandler* h = self.get();
+    if (!h) return;
+    if (r != VideoResult::Completed) {
+      if (h->AdsNotAvailable) {
+        h->AdsNotAvailable->SetActive(true);
+        h->StopSequence(h->adsMessage_);
+        h->adsMessage_ = h->StartSequence(h->HideAdsNotAvailable());
+      }
+      return;
+    }
+    // The video belongs to the train it was asked for, even if the row moved on meanwhile.
+    int& i = GameEnums::i_CurrentTrainSelected;
+    int now = i;
+    i = asked;
+    h->GetRewardAd();
+    if (now != asked) {
+      i = now;
+      h->OnButtonClickForTrainChange();
+    }
+  });
+}
+
+Sequence TrainSelectionHandler::HideAdsNotAvailable() {
+  co_await WaitRealSeconds(2.5f);
+  if (AdsNotAvailable) AdsNotAvailable->SetActive(false);
+}
+
+void TrainSelectionHandler::SubscribeYoutube() {
+  // Paid once: a second tap in the same frame as the first finds it taken.
+  if (Prefs::GetInt(GameEnums::isSubscribed) == 1) {
+    if (youtubeBTN) youtubeBTN->SetActive(false);
+    return;
+  }
+  GameManager::instance->AddCoins(kSubscribeCoins);
+  Prefs::SetInt(GameEnums::isSubscribed, 1);
+  WebPages::Open(Urls::Channel());
+  if (youtubeBTN) youtubeBTN->SetActive(false);
+}
+
+void TrainSelectionHandler::GoToDownload() {
+  GameManager::instance->AddCoins(kDownloadCoins);
+  // The address comes from the feed: the opener refuses anything but http(s).
+  WebPages::Open(ReadXML::downloadNow_gotolink);
+}
+
 void TrainSelectionHandler::TotalCoinInfo() {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->totalCoins == tempTotalCoins) return;
@@ -296,6 +361,11 @@ void TrainSelectionHandler::OnClickComplete(std::string _click) {
     RewardPopUp->SetActive(true);
   } else if (_click == "RewardClose" || _click == "RewardWatch") {
     RewardPopUp->SetActive(false);
+  } else if (_click == "RateUs") {
+    WebPages::Open(Urls::Store());
+    Prefs::SetInt("RateDone", 1);
+    RateUsPopUp->SetActive(false);
+    if (ReadXML::rateme_id == "0") GameManager::instance->SetCurrentValueToDB(1, GAME_STATE::TRAIN_SELECTION);
   } else if (_click == "CloseRate" || _click == "CloseShare") {
     RateUsPopUp->SetActive(false);
   }

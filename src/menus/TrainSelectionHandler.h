@@ -56,6 +56,9 @@ class TrainSelectionHandler : public Component {
   Ref<Text> trainName;
   std::vector<std::string> trainNames;
   Ref<Text> trainState;
+  /// Coins paid by the subscribe button and by each tap on the download-now picture.
+  static constexpr int kSubscribeCoins = 7000;
+  static constexpr int kDownloadCoins = 5000;
 
   static inline const std::string kRateUsText = "If you like our game, Please Rate Us to improve!";
 
@@ -71,6 +74,14 @@ class TrainSelectionHandler : public Component {
   void ResetToOriginalPos();
   void SetCameraToCurrentlySelectedTrain();
   void CheckVideoAdCount();
+  /// Credits one watched video to the chosen train (pays at once).
+  void GetRewardAd();
+  /// The video counter's button: plays a video, then credits it to the train it was asked for.
+  void WatchVideoForUnlock();
+  /// The subscribe button: 7000 coins once, and the channel page.
+  void SubscribeYoutube();
+  /// The download-now picture: 5000 coins and the promoted page.
+  void GoToDownload();
 
   void OnClick(std::string _click);
   void OnClickComplete(std::string _click);
@@ -84,6 +95,8 @@ class TrainSelectionHandler : public Component {
 
  private:
   Sequence LockIconBlink();
+  Sequence HideAdsNotAvailable();
+  uint64_t adsMessage_ = 0;
   Sequence ClickAfterDelay(std::string click);
   bool IsOwned(int i) const;
   bool PriceOf(int i, int& price) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -52,7 +54,8 @@ double Ink(const SpriteImage& s, const std::function<bool(float, float)>& where 
 }
 
 // Sprites that paint their own colours; everything else must stay tintable.
-const std::set<std::string> kColoured = {"coin", "bar", "star_full", "signal_red", "signal_green", "shadow_blob"};
+const std::set<std::string> kColoured = {"coin",         "bar",         "star_full",   "signal_red",   "signal_green",
+                                         "shadow_blob",  "prize_wheel", "wheel_pointer", "claimed_stamp"};
 // These reach the sprite's edges on purpose (9-slice).
 const std::set<std::string> kEdgeToEdge = {"button", "panel"};
 
@@ -323,6 +326,27 @@ TEST(Sprites, WheelSegmentIsAnEighthOpeningUpwards) {
   for (float deg : {90 - 28.0f, 90 + 28.0f, 270.0f}) EXPECT_EQ(AlphaPolar(s, 0.7f, deg), 0) << deg;
   for (int row = 0; row < 128; ++row)
     for (int col = 0; col < 64; ++col) ASSERT_NEAR(Alpha(s, col, row), Alpha(s, 127 - col, row), 1);
+}
+
+// Segment k must sit at 90 - 60k degrees: the wheel turns counter-clockwise
+// by k x 60 to bring it under the pointer at the top. Each segment is one
+// colour across its width and differs from both neighbours.
+TEST(Sprites, PrizeWheelSegmentsSitWhereTheirTurnBringsThemUp) {
+  const SpriteImage s = Drawn("prize_wheel", 256);
+  auto colour = [&](float deg) {
+    Vec2 p = sprites::Polar({0, 0}, 0.6f, deg);
+    const uint8_t* px = PxAt(s, p.x, p.y);
+    return std::array<int, 3>{px[0], px[1], px[2]};
+  };
+  auto far = [](std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+  };
+  for (int k = 0; k < 6; ++k) {
+    const float mid = 90.0f - 60.0f * float(k);
+    EXPECT_FALSE(far(colour(mid - 20), colour(mid + 20))) << "segment " << k << " is not one colour";
+    EXPECT_TRUE(far(colour(mid), colour(mid - 60))) << "segments " << k << " and " << k + 1 << " look alike";
+  }
+  EXPECT_EQ(AlphaPolar(s, 0.6f, 60), 255);  // a divider, not a hole
 }
 
 TEST(Sprites, PairedPicturesAreTellApart) {

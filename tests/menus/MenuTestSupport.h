@@ -10,6 +10,7 @@
 #include "menus/Settings.h"
 #include "menus/TrainSelectionHandler.h"
 #include "promo/ReadXML.h"
+#include "rewards/DailyRewardManager.h"
 #include "support/Fixtures.h"
 
 namespace ts::test {
@@ -39,6 +40,8 @@ class MenuTest : public WorldTest {
   }
   /// The profile as the app start leaves it (loaded in an earlier scene).
   GameManager* BootProfile() {
+    // Earlier in this run: these tests look at the menu, not at the calendar that opens by itself.
+    DailyRewardManager::openedThisRun = true;
     LoadText(R"({"objects":[{"prefab":"GameManager"}]})");
     Frames(1);
     return GameManager::instance.get();

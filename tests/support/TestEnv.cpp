@@ -5,6 +5,10 @@
 #include "core/AppStart.h"
 #include "core/GameEnums.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Clock.h"
+#include "platform/services/RewardedVideo.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/VideoAdsController.h"
 
 namespace ts::test {
 
@@ -18,6 +22,10 @@ void InstallTestHooks() {
 void ResetGameStatics() {
   GameEnums::ResetGlobals();
   MyAppStart::isInit = false;
+  DailyRewardManager::openedThisRun = false;
+  VideoAdsController::instance = nullptr;
+  Clocks::Install(nullptr);
+  RewardedVideos::Install(std::make_unique<ScriptedVideoService>());
 }
 
 }  // namespace ts::test

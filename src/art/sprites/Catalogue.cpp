@@ -6,7 +6,7 @@ namespace ts::sprites::art {
 namespace {
 
 [[maybe_unused]] const bool kRegistered = [] {
-  for (auto group : {ControlSprites(), DriveSprites(), RewardSprites()})
+  for (auto group : {ControlSprites(), DriveSprites(), RewardSprites(), WheelSprites()})
     for (const Entry& e : group) Register(e.name, e.draw);
   return true;
 }();

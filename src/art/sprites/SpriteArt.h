@@ -15,6 +15,7 @@ struct Entry {
 std::span<const Entry> ControlSprites();  // buttons, panels, menu icons
 std::span<const Entry> DriveSprites();    // cab controls, dashboard, signals, shadows
 std::span<const Entry> RewardSprites();   // coins, stars, gifts, the spin wheel
+std::span<const Entry> WheelSprites();    // the prize wheel, its pointer, the calendar's stamp and icon
 
 // Gold shared by the reward pictures.
 constexpr Rgba kGoldFace{1.00f, 0.80f, 0.22f, 1};

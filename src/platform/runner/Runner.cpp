@@ -7,6 +7,7 @@
 
 #include "platform/engine/Loop.h"
 #include "platform/picking/Picking.h"
+#include "platform/runner/ServicePaths.h"
 #include "platform/scene/PathCodec.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
@@ -326,6 +327,7 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
   if (path == "time.frame") { out = Time::frameCount; return true; }
   if (path == "time.delta") { out = Time::deltaTime; return true; }
   if (path == "time.steps") { out = Time::fixedStepCount; return true; }
+  if (bool ok = false; ServicePaths::Read(path, out, err, ok)) return ok;
   if (path.rfind("prefs.", 0) == 0) {
     auto v = Prefs::Current().Get(path.substr(6));
     if (!v) out = nullptr;
@@ -395,6 +397,7 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
 }
 
 bool Runner::Write(const std::string& path, const json& value, std::string& err) {
+  if (bool ok = false; ServicePaths::Write(path, value, err, ok)) return ok;
   if (path == "time.scale") {
     float f = 0;
     if (!ReadFloat(value, f, err)) return false;
@@ -692,7 +695,7 @@ bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
   }
   if (cmd == "echo") {
     for (size_t i = 1; i < tok.size(); ++i) out_ << (i > 1 ? " " : "") << Unquote(tok[i]);
-    out_ << "\n";
+    out_ << std::endl;  // a watching process sees how far the script got
     return true;
   }
   if (cmd == "quit") {

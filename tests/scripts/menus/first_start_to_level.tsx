@@ -7,6 +7,7 @@ expect /Canvas/Privacy_PopUp.visible == true
 expect prefs.privacy == 1
 ! click Play
 click PrivacyOK
+click DailyClose
 expect /Canvas/Privacy_PopUp.visible == false
 click Play
 expect scene == "TrainSelection"

@@ -3,6 +3,7 @@
 # exactly enough leaves 0 and redraws at once.
 frames 1
 click PrivacyOK
+click DailyClose
 click Play
 frames 1
 click rightArrow

@@ -2,6 +2,7 @@
 # The mini-game entry, then Play; the share button; the race entry.
 frames 1
 click PrivacyOK
+click DailyClose
 click minigame
 expect scene == "TrainSelection"
 expect MenuManager.isMiniGame == true

@@ -4,6 +4,7 @@
 set prefs.privacy 1
 set prefs.UnloackedLevelsCount 3
 frames 1
+click DailyClose
 click Play
 frames 1
 click playBtn

@@ -5,6 +5,7 @@
 # whichever boards are open.
 frames 1
 click PrivacyOK
+click DailyClose
 click minigame
 frames 2
 expect scene == "TrainSelection"

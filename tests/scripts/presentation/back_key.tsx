@@ -1,12 +1,19 @@
 #! args: --scene Menu
 # The back key goes to the pop-up in front first: on the first start it closes
-# the privacy notice and nothing else; only the next press asks about leaving.
+# the privacy notice and nothing else, then the daily reward that opened
+# behind it; only the next press asks about leaving.
 frames 2
 expect /Canvas/Privacy_PopUp.visible == true
+expect /Canvas/DailyReward/DailyRewardPanel.visible == true
 expect /Canvas/ExitPopUp.visible == false
 key escape down
 key escape up
 expect /Canvas/Privacy_PopUp.visible == false
+expect /Canvas/DailyReward/DailyRewardPanel.visible == true
+expect /Canvas/ExitPopUp.visible == false
+key escape down
+key escape up
+expect /Canvas/DailyReward/DailyRewardPanel.visible == false
 expect /Canvas/ExitPopUp.visible == false
 key escape down
 key escape up
