@@ -1,19 +1,21 @@
 // What a player's machine does for a driving level: the whole frame (game
 // update, the scene renderer's meshes, scenery and widgets, and the present)
 // in a hidden window, for each camera view while the train cruises, at 720p
-// and 1080p. In the same run it measures the floor of the machine: a frame
+// (or TS_FRAME_SIZE, e.g. 1920x1080). In the same run it measures the floor of the machine: a frame
 // that only clears and presents, and one that fills the screen with a single
 // textured quad; each view is also reported as a ratio to that quad, which is
 // what stays comparable when the shared machine's speed drifts.
 //
 // The level is TS_FRAME_LEVEL (default Level2, the heaviest: the most draws
-// and triangles). Run it once as it is and once with LP_NUM_THREADS=2 for a
-// two-core phone's budget on llvmpipe. Needs a display (Xvfb is fine);
+// and triangles); TS_FRAME_QUALITY=medium measures Medium quality. Run it
+// once as it is and once with LP_NUM_THREADS=2 for a two-core phone's budget
+// on llvmpipe. Needs a display (Xvfb is fine);
 // without one every case is skipped with the reason.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -59,6 +61,13 @@ double ResidentMiB() {
   return -1;
 }
 
+// TS_FRAME_QUALITY=medium draws as the game does below High: Medium detail,
+// the 3D view at three quarters of the screen.
+bool MediumQuality() {
+  const char* q = std::getenv("TS_FRAME_QUALITY");
+  return q && std::string(q) == "medium";
+}
+
 std::string LevelName() {
   const char* l = std::getenv("TS_FRAME_LEVEL");
   return l && *l ? l : "Level2";
@@ -80,8 +89,8 @@ struct Game {
   std::unique_ptr<SceneRenderer> scene;
   render::TextureId picture = 0;
   std::string why;
-  double startupMs = 0;     // window, renderer, level load and the first frame
-  double firstFrameMs = 0;  // the level's first frame on its own
+  double startupMs = 0;     // window, renderer and the loading screen's first frame
+  double firstFrameMs = 0;  // the level's first frame after its load
   bool level = false;
 
   Game(int width, int height) : w(width), h(height) {
@@ -96,6 +105,10 @@ struct Game {
     if (!window) return;
     renderer = render::Renderer::Create(&why);
     if (!renderer) return;
+    if (MediumQuality()) {
+      renderer->SetQuality(render::Quality::Medium);
+      renderer->SetRenderScale(0.75f);
+    }
     // A picture for the floor's quad, so it samples like the interface does.
     std::vector<uint8_t> px(256 * 256 * 4);
     for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37) >> 3);
@@ -107,12 +120,15 @@ struct Game {
     Screen::width = w;
     Screen::height = h;
     scene = std::make_unique<SceneRenderer>(*renderer);
+    // As the game starts: the loading screen first, then the level it loads.
+    if (!World::Get().LoadSceneNow("Loading", &why)) return;
+    Frame();
+    startupMs = Ms(Clock::now() - t0);
+    for (int i = 0; i < 10; ++i) Frame();
     if (!World::Get().LoadSceneNow(LevelName(), &why)) return;
     const auto t1 = Clock::now();
     Frame();
-    const auto t2 = Clock::now();
-    startupMs = Ms(t2 - t0);
-    firstFrameMs = Ms(t2 - t1);
+    firstFrameMs = Ms(Clock::now() - t1);
     if (!LevelManager::instance || !TrainController::instance) {
       why = LevelName() + " is not a driving level";
       return;
@@ -191,7 +207,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   TrainController& tc = *TrainController::instance;
   const int mode = std::min(view, 3);
   while (tc.camCount != mode) tc.CameraCheck();
-  GameObject* effect = World::Get().Find("CameraEffect");
+  GameObject* effect = LevelManager::instance ? LevelManager::instance->CameraEffect.get() : nullptr;
   if (view == 4) {
     if (!effect) {
       st.SkipWithError((LevelName() + " has no CameraEffect").c_str());
@@ -233,10 +249,20 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
 }
 
+// TS_FRAME_SIZE=1920x1080 measures that size instead of 1280x720 (one size a
+// run: a process gets one window).
+std::pair<int, int> FrameSize() {
+  int w = 1280, h = 720;
+  if (const char* s = std::getenv("TS_FRAME_SIZE")) {
+    if (std::sscanf(s, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) w = 1280, h = 720;
+  }
+  return {w, h};
+}
+
 void Register() {
   static const char* const kViews[] = {"chase", "cab", "side", "top", "top_effect"};
-  const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}};
-  for (auto [w, h] : sizes) {
+  {
+    const auto [w, h] = FrameSize();
     const std::string at = "/" + std::to_string(w) + "x" + std::to_string(h);
     // Fewer frames at 1080p: each costs twice as much, and 200 still give a p99.
     const int frames = h > 720 ? 200 : 300;

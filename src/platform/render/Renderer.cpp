@@ -333,6 +333,7 @@ struct Renderer::Impl {
   GLuint frameTarget = 0, viewTarget = 0;  // this frame's: 0 is the window
   int viewW = 0, viewH = 0;                // size of viewTarget
   bool keepFrames = false;
+  bool warmed = false, warming = false;
   GLint windowDepthBits = -1;  // -1 until asked
   float renderScale = 1;
   bool autoRenderScale = false;
@@ -536,7 +537,7 @@ struct Renderer::Impl {
   // Straight into the window when the frame is the window's size and nobody
   // wants it after the swap: no copy of every pixel at the end.
   bool WindowFits(int w, int h) {
-    if (keepFrames) return false;
+    if (keepFrames || warming) return false;
     SDL_Window* win = SDL_GL_GetCurrentWindow();
     if (!win) return false;
     int dw = 0, dh = 0;
@@ -1031,6 +1032,58 @@ void Renderer::SetAutoRenderScale(bool on) {
   d.governor.Reset();
 }
 void Renderer::KeepFrames(bool keep) { impl_->keepFrames = keep; }
+
+void Renderer::WarmUp() {
+  Impl& d = *impl_;
+  if (d.warmed || d.inFrame) return;
+  d.warmed = true;
+  // One small frame through every shader and state a real frame uses, kept off
+  // the screen: the software rasteriser builds its code for each on first use.
+  MeshData m;
+  const Vec3 n{0, 0, -1};
+  for (float a : {1.0f, 0.5f})
+    for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}})
+      m.vertices.push_back({{x, y, a > 0.9f ? 0.0f : -0.5f}, n, {1, 1, 1, a}});
+  m.indices = {0, 2, 1, 3, 5, 4};
+  const uint8_t px[4] = {255, 255, 255, 255};
+  const MeshId mesh = CreateMesh(m);
+  const TextureId tex = CreateTexture(1, 1, px);
+  const MeshId textured = CreateMesh(m);
+  SetMeshTexture(textured, tex, 1);
+  const Quality q = d.quality;
+  const float scale = d.renderScale;
+  const FrameStats last = d.last;
+  const std::string error = d.lastError;
+  d.warming = true;
+  for (Quality pass : {Quality::Low, Quality::High}) {
+    d.quality = pass;
+    d.renderScale = pass == Quality::Low ? 0.5f : 1.0f;
+    BeginFrame(8, 8, {}, {}, {});
+    DrawMesh(mesh, Mat4::Identity());
+    DrawMesh(mesh, Mat4::Identity(), {1, 1, 1, 0.5f});
+    DrawMesh(textured, Mat4::Identity());
+    DrawBlobShadow({0, -1, 0}, 1);
+    CameraView v;
+    v.position = {0, 0, -3};
+    RenderView(v);
+    for (float alpha : {1.0f, 0.5f}) {
+      DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha});
+      DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha}, tex);
+      DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha}, tex, 1, FillMethod::Horizontal, 1);
+    }
+    DrawText("0", 1, 1, 12, {1, 1, 1, 1});
+    EndFrame();
+  }
+  d.warming = false;
+  d.quality = q;
+  d.renderScale = scale;
+  d.last = last;
+  d.lastError = error;
+  d.haveFrame = false;
+  DestroyMesh(mesh);
+  DestroyMesh(textured);
+  DestroyTexture(tex);
+}
 Quality Renderer::quality() const { return impl_->quality; }
 
 void Renderer::BeginFrame(int widthPx, int heightPx, const Light& light, const Fog& fog, const Sky& sky) {
@@ -1186,7 +1239,7 @@ void Renderer::EndFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, d.frameTarget);
   d.FlushUi();
-  if (d.frameTarget != 0) {
+  if (d.frameTarget != 0 && !d.warming) {
     // Present a copy; the frame itself stays in our target for screenshots.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameTarget);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

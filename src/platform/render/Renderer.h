@@ -92,6 +92,10 @@ class Renderer {
   /// must be saved before the swap; with this on, every frame is kept in a
   /// target of its own and can be saved after the swap too (at a copy's cost).
   void KeepFrames(bool keep);
+  /// Draws one small frame off the screen through every shader and state, so
+  /// the driver's first-use work is not paid by a level's first frame. Once
+  /// per renderer; call it while little else happens (a loading screen).
+  void WarmUp();
 
   void BeginFrame(int widthPx, int heightPx, const Light& light, const Fog& fog, const Sky& sky);
   /// Queued for every view of this frame; many copies of one mesh are instanced.

@@ -711,6 +711,36 @@ TEST_F(RendererTest, RenderScaleStretchesTheSceneAndKeepsTheOverlaySharp) {
   r().DestroyMesh(box);
 }
 
+// Warming the shaders up draws off the screen and leaves nothing behind: the
+// last frame's figures, the settings, the error text and the next frame's
+// pixels are as they would have been without it.
+TEST_F(RendererTest, WarmUpLeavesNoTrace) {
+  MeshId box = r().CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
+  auto frame = [&] {
+    r().BeginFrame(kW, kH, Light{}, Fog{}, Sky{});
+    r().DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
+    r().RenderView(Front());
+    r().DrawRect({10, 10, 100, 30}, {0.2f, 0.2f, 0.3f, 0.7f}, 0, 1, FillMethod::Horizontal, 8);
+    r().EndFrame();
+    return Capture();
+  };
+  r().SetQuality(Quality::Medium);
+  r().SetRenderScale(0.75f);
+  const Image before = frame();
+  const FrameStats stats = r().stats();
+  const size_t bytes = r().meshBytes();
+  r().WarmUp();
+  EXPECT_EQ(r().stats().drawCalls, stats.drawCalls);
+  EXPECT_EQ(r().stats().triangles, stats.triangles);
+  EXPECT_EQ(r().quality(), Quality::Medium);
+  EXPECT_FLOAT_EQ(r().renderScale(), 0.75f);
+  EXPECT_EQ(r().meshBytes(), bytes) << "the warm-up's own meshes stayed";
+  EXPECT_EQ(r().lastError(), "");
+  const Image after = frame();
+  EXPECT_TRUE(before.px == after.px);
+  r().DestroyMesh(box);
+}
+
 TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
   const Color c{1, 0.5f, 0};
   r().KeepFrames(true);

@@ -80,6 +80,7 @@ class SceneRenderer {
 
   render::Renderer& r_;
   uint64_t builtFor_ = ~0ull;
+  int framesDrawn_ = 0;
   std::vector<Chunk> chunks_;
   std::unordered_map<std::string, render::MeshId> meshes_;
   std::unordered_map<std::string, render::MeshData> meshData_;
