@@ -26,29 +26,31 @@ class HttpSystem : public EngineSystem {
  public:
   int order() const override { return -10; }
   void PreUpdate() override {
+    if (client->InFlight() == 0) {
+      timed = false;  // idle frames read no clock
+      client->Deliver();
+      return;
+    }
     const auto now = std::chrono::steady_clock::now();
-    const bool busy = client->InFlight() > 0;
-    if (busy && started) {
+    if (timed) {
       // Work done since the last frame's pacing ended: what the frame cost.
       const double ms = std::chrono::duration<double, std::milli>(now - workStart).count();
       busyFrames.longest = std::max(busyFrames.longest, ms);
       busyFrames.total += ms;
       ++busyFrames.count;
-    }
-    if (pacing && busy) {
       // A headless frame takes no time; against a real server it must take
       // its 1/60 s, or a game-time wait would be over before any answer came.
       const auto frame = std::chrono::microseconds(16667);
-      if (now - last < frame) std::this_thread::sleep_for(frame - (now - last));
+      if (pacing && now - last < frame) std::this_thread::sleep_for(frame - (now - last));
     }
     last = std::chrono::steady_clock::now();
-    if (client) client->Deliver();
+    client->Deliver();
     workStart = std::chrono::steady_clock::now();
-    started = true;
+    timed = true;
   }
   std::unique_ptr<HttpClient> client;
   bool pacing = false;
-  bool started = false;
+  bool timed = false;  // the previous frame had a request in flight and was timed
   std::chrono::steady_clock::time_point last, workStart;
   Http::FrameStats busyFrames;
 };
@@ -158,7 +160,7 @@ void Install(std::unique_ptr<HttpClient> client) {
                        std::to_string(sys.busyFrames.longest) + " ms, mean " +
                        std::to_string(sys.busyFrames.total / sys.busyFrames.count) + " ms");
   sys.busyFrames = {};
-  sys.started = false;
+  sys.timed = false;
   System().client = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
 }
 
