@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 cycles=${1:-2000}
 dir=${2:-$(mktemp -d /tmp/trackside-soak-XXXXXX)}
 mkdir -p "$dir"
-writer=build/test/tests/ts_store_writer
+writer=${TS_SOAK_WRITER:-build/test/tests/ts_store_writer}
 if [ ! -x "$writer" ]; then
   cmake --preset test >/dev/null
   cmake --build build/test -j4 --target ts_store_writer
@@ -38,7 +38,7 @@ for ((i = 1; i <= cycles; i++)); do
   else
     # From the first saved value: the kill lands mid-writing.
     for ((w = 0; w < 1000; w++)); do
-      [ "$(grep -c '^[0-9]' "$out" 2>/dev/null || true)" -gt 0 ] && break
+      grep -q "^[0-9]" "$out" 2>/dev/null && break
       sleep 0.005
     done
     sleep "0.0$(printf '%02d' $((RANDOM % 30)))"
