@@ -189,8 +189,34 @@ def wheel():
     }
 
 
+# ---------------------------------------------------------------- garage
+def garage():
+    root = "/Canvas/GarageRewards"
+    handler = "/Garage:TrainSelectionHandler"
+
+    def corner(name, anchor_x, pos, size, comps, kids):
+        for c in comps:
+            c["anchorMin"] = [anchor_x, 0]
+            c["anchorMax"] = [anchor_x, 0]
+        return obj(name, pos, comps, kids)
+
+    return {
+        "comment": "The garage's free rewards: the subscribe button (7000 coins once) and the no-video message. Sits under the garage's Canvas, "
+                   "before its pop-ups. Written by tools/gen_reward_prefabs.py.",
+        "object": obj("GarageRewards", None, [fullscreen([0, 0, 0, 0], False),
+                                              {"type": "RewardedAd", "notAvailable": f"{root}/AdsNotAvailable"}], [
+            corner("Subscribe", 0, (125, 188), [210, 90],
+                   [img([210, 90], RED, corner=22), button([210, 90], handler, "SubscribeYoutube")],
+                   [obj("Label", (0, 14), [text([200, 40], "SUBSCRIBE", 28)]),
+                    obj("Reward", (0, -20), [text([200, 30], "+7000", 24, GOLD)])]),
+            obj("AdsNotAvailable", (0, 170), [img([600, 60], DEEP, corner=30, raycast=False)],
+                [obj("Label", (0, 0), [text([580, 56], "No video available right now", 28, "#ff8a7a")])], active=False),
+        ]),
+    }
+
+
 def main():
-    for name, data in (("DailyRewardPanel", calendar()), ("SpinWheelPanel", wheel())):
+    for name, data in (("DailyRewardPanel", calendar()), ("SpinWheelPanel", wheel()), ("GarageRewards", garage())):
         with open(os.path.join(OUT, name + ".json"), "w") as f:
             json.dump(data, f, indent=1)
             f.write("\n")
