@@ -96,6 +96,20 @@ TEST_F(RewardRuns, ClaimsOfEveryKindAreThereAfterARestart) {
       << Output();
 }
 
+TEST_F(RewardRuns, TheVideoCoinGiftIsThereAfterARestart) {
+  // Garage first: the calendar would open over the menu.
+  std::string steps = "frames 2\nclick BTN_FreeCoins\nseconds 0.3\nclick RewardWatch\nseconds 0.3\n"
+                      "click BTN_FreeCoins\nseconds 0.3\nclick RewardWatch\nseconds 0.3\n"
+                      "expect GameManager.instance.totalCoins == 2000\n";
+  fs::path script = Script(steps);
+  std::string cmd = std::string("'") + TS_TRACKSIDE_BIN + "' --headless --data-dir '" + dir_.string() +
+                    "' --scene TrainSelection --script '" + script.string() + "' > '" + (dir_ / "out.txt").string() +
+                    "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Output();
+  ASSERT_EQ(Run("frames 1\nexpect GameManager.instance.totalCoins == 2000\nexpect prefs.TotalCoins == 2000\n"), 0)
+      << Output();
+}
+
 TEST_F(RewardRuns, AKillRightAfterAClaimAndAPrizeLosesNothing) {
   ASSERT_TRUE(RunAndKillAfter("frames 1\n"
                               "click PrivacyOK\n"
