@@ -64,12 +64,12 @@ def button(name, pos, size, target, label=None, icon=None, anchor=(0.5, 0.5), co
            "components": [image(anchor, size, color=colour, cornerRadius=min(size) * 0.22), b],
            "children": []}
     if icon:
-        s = min(size) * 0.62
-        obj["children"].append({"name": "Icon", "position": [0 if not label else -size[0] * 0.3, 0, 0],
+        s = min(size) * (0.62 if not label else 0.55)
+        obj["children"].append({"name": "Icon", "position": [0 if not label else -size[0] * 0.32, 0, 0],
                                 "components": [image([0.5, 0.5], [s, s], sprite=icon, raycastTarget=False)]})
     if label:
-        x = 0 if not icon else size[0] * 0.12
-        w = size[0] - 20 if not icon else size[0] * 0.7
+        x = 0 if not icon else size[0] * 0.16
+        w = size[0] - 20 if not icon else size[0] * 0.6
         obj["children"].append({"name": "Label", "position": [x, 0, 0],
                                 "components": [text([0.5, 0.5], [w, size[1] - 10], label, font)]})
     return obj
@@ -89,20 +89,21 @@ def panel(name, card_size, children, active=False, dim=0.55):
 def hud_prefab():
     hud = ".:InGameManager"
     top = {"name": "TopBar", "components": [{"type": "Image", "anchorMin": [0, 1], "anchorMax": [1, 1],
-                                              "pivot": [0.5, 1], "size": [0, 96],
+                                              "pivot": [0.5, 1], "size": [0, 84],
                                               "color": [0.16, 0.27, 0.45, 0.88], "raycastTarget": False}],
            "children": [
-               {"name": "LevelCounter", "position": [150, -48, 0],
+               {"name": "LevelCounter", "position": [150, -42, 0],
                 "components": [text([0, 1], [260, 60], "", 38, alignment="Left", pivot=[0, 0.5])]},
-               {"name": "Timer", "position": [0, -48, 0],
+               {"name": "Timer", "position": [0, -42, 0],
                 "components": [text([0.5, 1], [220, 70], "00:00", 52)]},
-               {"name": "TrainIcon", "position": [-230, -48, 0],
+               {"name": "TrainIcon", "position": [-230, -42, 0],
                 "components": [image([1, 1], [60, 60], sprite="icon_train", raycastTarget=False)]},
-               {"name": "Trains", "position": [-110, -48, 0],
+               {"name": "Trains", "position": [-110, -42, 0],
                 "components": [text([1, 1], [160, 60], "0/0", 44)]},
            ]}
-    pause = button("Pause", (70, -48), [100, 80], hud, icon="pause", anchor=(0, 1), colour="#ef8a2a")
-    boost = button("BoostPressed", (-110, 110), [170, 170], hud, label="FAST", icon="next", anchor=(1, 0),
+    pause = button("Pause", (70, -42), [100, 72], hud, icon="pause", anchor=(0, 1), colour="#ef8a2a")
+    # Held, not tapped: it lives in the top bar, clear of the tracks.
+    boost = button("BoostPressed", (-360, -42), [160, 72], hud, label="FAST", icon="next", anchor=(1, 1),
                    colour="#2faa5a", press=True, release_arg="BoostReleased", font=30)
     pause_panel = panel("PausePanel", [560, 470], [
         {"name": "Title", "position": [0, 165, 0], "components": [text([0.5, 0.5], [480, 80], "PAUSED", 56, "#23324d")]},
@@ -129,9 +130,9 @@ def hud_prefab():
         {"name": "LCTitle", "position": [0, 255, 0],
          "components": [text([0.5, 0.5], [560, 76], "BOARD CLEAR!", 54, "#2faa5a")]},
     ] + stars + rows + [
-        button("Next", (120, -215), [250, 100], "LevelComplete:LevelCompleteScript", label="NEXT", icon="next",
+        button("Next", (135, -215), [240, 100], "LevelComplete:LevelCompleteScript", label="NEXT", icon="next",
                colour="#2faa5a"),
-        button("Home", (-120, -215), [250, 100], "LevelComplete:LevelCompleteScript", label="HOME", icon="home",
+        button("Home", (-135, -215), [240, 100], "LevelComplete:LevelCompleteScript", label="HOME", icon="home",
                colour="#ef8a2a"),
     ])
     complete["components"].append({
@@ -249,11 +250,11 @@ def level_page_prefab():
             image([0.5, 0.5], [150, 150], sprite="level_open"),
             {"type": "Button", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [150, 150],
              "onClick": [{"target": ".:MiniGameLevelManager", "method": "LoadMiniGame", "arg": i + 1}]}],
-            "children": [{"name": "Number", "components": [text([0.5, 0.5], [130, 90], str(i + 1), 60, "#ffffff")]}]})
+            "children": [{"name": "Number", "components": [text([0.5, 0.5], [130, 90], str(i + 1), 60, "#23324d", shadow=False)]}]})
     return {"comment": "The garage's puzzle page: ten board buttons (the open ones show their number and take taps) and the play-next button.",
             "object": {"name": "LevelPage", "active": False, "components": [
                 {"type": "Image", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0], "size": [0, -150],
-                 "color": [0.98, 0.96, 0.9, 0.97]},
+                 "color": [0.98, 0.96, 0.9, 1]},
                 {"type": "MiniGameLevelManager", "_sprites": ["level_open", "level_locked"],
                  "LevelButton": ["Grid/Level%d" % (i + 1) for i in range(10)]},
                 {"type": "MiniGameLoader"}],
@@ -369,9 +370,9 @@ def card(name, anchor, pos, size, value, active=True):
                                                              shadow=False)]}]}
 
 
-def arrow(name, anchor, pos, turn, active=True):
+def arrow(name, anchor, pos, turn, active=True, size=90):
     return {"name": name, "active": active, "position": [pos[0], pos[1], 0], "rotation": [0, 0, turn],
-            "components": [image(anchor, [90, 90], sprite="arrow_up", color="#2faa5a", raycastTarget=False)]}
+            "components": [image(anchor, [size, size], sprite="arrow_up", color="#2faa5a", raycastTarget=False)]}
 
 
 def straight_line(b, name, start, heading, length=84):
@@ -394,11 +395,11 @@ def board1():
     # The tutorial: a prompt at the start, then slow motion and a ring around the signal as the
     # second train comes out of its tunnel, until the player sets the signal to stop.
     b.tutorial([
-        card("Help1", [0.5, 1], [0, -170], [640, 110], "Trains run on their own.\nKeep them from crashing!"),
+        card("Help1", [0, 1], [350, -160], [580, 110], "Trains run on their own.\nKeep them from crashing!"),
         card("Help2", [0, 0], [250, 150], [420, 150], "Tap a signal:\nred stops trains,\ngreen lets them go."),
         arrow("HelpArrow", [0, 0], [520, 150], -90),
-        card("Help4", [1, 0], [-420, 300], [400, 110], "Every train must\nreach the finish."),
-        arrow("HelpArrow1", [1, 1], [-150, -160], 0),
+        card("Help4", [1, 1], [-230, -205], [380, 110], "Every train must\nreach the finish."),
+        arrow("HelpArrow1", [1, 1], [-130, -118], 0, size=60),
     ], {"Help1": "/Tutorial/Help1", "Help2": "/Tutorial/Help2", "HelpArrow": "/Tutorial/HelpArrow",
         "Help4": "/Tutorial/Help4", "HelpArrow1": "/Tutorial/HelpArrow1"})
     b.things.append({"name": "SignalPointer", "active": False, "along": {"rail": "North", "at": 33, "side": 1.7},
@@ -474,7 +475,7 @@ def board3():
     split_line(b, "Main", -3, -4, kind="Small", period=12)
     b.tutorial([
         card("Help3", [0.5, 1], [0, -170], [700, 110], "Tap a switch to change the track:\nred goes straight, green turns."),
-        arrow("HelpArrow", [0.5, 0.5], [-60, 60], 180),
+        arrow("HelpArrow", [0.5, 0.5], [-110, -235], 0),
     ], {"Help3": "/Tutorial/Help3", "HelpArrow": "/Tutorial/HelpArrow"})
     return b
 
@@ -547,7 +548,6 @@ def board10():
     b.signal("SignalNorth", "North", 28.5)
     b.signal("SignalLower", "Lower", 27)
     b.signal("SignalUpper", "Upper", 28)
-    b.signal("SignalWest", "West", 30)
     return b
 
 

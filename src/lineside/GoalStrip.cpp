@@ -22,6 +22,7 @@ TS_REFLECT(GoalStrip) {
   c.Field("limitShownFrom", &GoalStrip::limitShownFrom);
   c.Field("clockRedBelow", &GoalStrip::clockRedBelow);
   c.Field("clockRed", &GoalStrip::clockRed);
+  c.Field("armedNoticeSeconds", &GoalStrip::armedNoticeSeconds);
   c.Field("stopDistance", &GoalStrip::stopDistance);
   c.Field("signalDistance", &GoalStrip::signalDistance);
   c.Field("signalRed", &GoalStrip::signalRed);
@@ -90,11 +91,15 @@ void GoalStrip::LateUpdate() {
   else std::snprintf(buf, sizeof buf, "Speed %d", tm->speed);
   put(limitText, buf);
   if (limitText) limitText->color = overSpeed ? Color{1, 0.35f, 0.3f, 1} : limitNear ? Color{1, 0.88f, 0.3f, 1} : Color{1, 1, 1, 1};
+  // The arming is news for a few seconds; after that only over-speed shows.
+  if (armed && armedLeft_ < 0) armedLeft_ = armedNoticeSeconds;
+  const bool armedNews = armed && armedLeft_ > 0;
+  if (armedNews) armedLeft_ = std::max(0.0f, armedLeft_ - Time::deltaTime);
   if (warning) {
-    const bool show = overSpeed || armed;
+    const bool show = overSpeed || armedNews;
     if (warning->activeSelf() != show) warning->SetActive(show);
     if (show && warningText)
-      put(warningText, armed ? "Too Fast! Emergency Brake Armed" : "Too Fast! Slow Down Below The Limit");
+      put(warningText, armedNews ? "Too Fast! Emergency Brake Armed" : "Too Fast! Slow Down Below The Limit");
   }
 
   // The clock: red once the allowance is nearly gone.

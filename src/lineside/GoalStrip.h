@@ -22,6 +22,7 @@ class GoalStrip : public Component {
   int speedLimit = 150;       ///< what an overspeed zone allows
   float limitShownFrom = 600;  ///< metres before an overspeed zone the limit appears
   int clockRedBelow = 15;      ///< seconds left when the clock turns red
+  float armedNoticeSeconds = 5;  ///< how long the banner says the emergency brake was armed
   Color clockRed{1, 0.3f, 0.25f, 1};
 
   /// Metres to the next stop ahead (0 inside its volume); -1 when none is ahead.
@@ -42,6 +43,7 @@ class GoalStrip : public Component {
   Ref<GameObject> engine_;
   Color clockColor_{1, 1, 1, 1};
   bool clockColorKnown_ = false;
+  float armedLeft_ = -1;  // -1 until the brake is armed
   std::string scratch_;
 };
 

@@ -68,10 +68,15 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxAndNothingOverlaps) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     std::vector<Widget*> order, elements;
     UiSystem::Get().CollectDrawOrder(order);
-    // A shown pop-up hides what was drawn before it: only its own parts count then.
+    // A shown pop-up (a modal panel, or a screen-wide backdrop) hides what was
+    // drawn before it: only what comes from it on counts then.
     size_t modalFrom = 0;
-    for (size_t i = 0; i < order.size(); ++i)
-      if (auto* m = order[i]->GetComponent<ModalPanel>(); m && m->isActiveAndEnabled()) modalFrom = i;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const ScreenRect r = order[i]->ScreenRectPx();
+      const bool backdrop = dynamic_cast<Image*>(order[i]) && Visible(*order[i]) && r.x <= 1 && r.y <= 1 &&
+                            r.w >= Screen::width - 2 && r.h >= Screen::height - 2;
+      if (auto* m = order[i]->GetComponent<ModalPanel>(); (m && m->isActiveAndEnabled()) || backdrop) modalFrom = i;
+    }
     for (size_t i = modalFrom; i < order.size(); ++i) {
       Widget* w = order[i];
       if (!Visible(*w)) continue;
@@ -83,6 +88,18 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxAndNothingOverlaps) {
         EXPECT_LE(laid.height * k, r.h + 2) << t->gameObject().Path() << " \"" << t->text << "\" runs out of its height";
       }
       if (IsElement(*w)) elements.push_back(w);
+    }
+    // Nor may a picture or panel drawn later cover a label it does not hold.
+    for (size_t i = modalFrom; i < order.size(); ++i) {
+      auto* t = dynamic_cast<Text*>(order[i]);
+      if (!t || !Visible(*t)) continue;
+      for (size_t j = i + 1; j < order.size(); ++j) {
+        auto* img = dynamic_cast<Image*>(order[j]);
+        if (!img || !Visible(*img) || Holds(img->gameObject(), t->gameObject())) continue;
+        EXPECT_FALSE(Overlap(t->ScreenRectPx(), img->ScreenRectPx()))
+            << img->gameObject().Path() << " covers " << t->gameObject().Path() << Where(t->ScreenRectPx())
+            << Where(img->ScreenRectPx());
+      }
     }
     ASSERT_FALSE(elements.empty());
     for (size_t i = 0; i < elements.size(); ++i)

@@ -14,8 +14,8 @@ namespace ts::art::kit {
 
 namespace {
 
-constexpr Color kPaper = Rgb(250, 248, 240);
-constexpr Color kRule = Rgb(168, 196, 230);
+constexpr Color kPaper = Rgb(246, 243, 232);
+constexpr Color kRule = Rgb(150, 182, 228);
 constexpr Color kMargin = Rgb(236, 128, 128);
 constexpr Color kGraphite = Rgb(70, 70, 78);
 constexpr Color kFold = Rgb(255, 255, 255);
@@ -24,7 +24,7 @@ constexpr Color kWindow = Rgb(60, 62, 72);
 void Sheet(MeshBuilder& b) {
   // 72 x 40 units, its top face at y = 0.
   b.AddBox({0, -0.05f, 0}, {72, 0.1f, 40}, kPaper);
-  for (float z = -18; z <= 18.01f; z += 2) b.AddBox({0, 0.003f, z}, {72, 0.004f, 0.07f}, kRule);
+  for (float z = -18; z <= 18.01f; z += 2) b.AddBox({0, 0.004f, z}, {72, 0.006f, 0.12f}, kRule);
   b.AddBox({-33, 0.004f, 0}, {0.12f, 0.004f, 40}, kMargin);
 }
 

@@ -17,3 +17,10 @@ expect /GoalStrip/Warning/Label.text == "Too Fast! Slow Down Below The Limit"
 until TrainController.instance.isPanicBrakes == true within 30
 frames 1
 expect /GoalStrip/Warning/Label.text == "Too Fast! Emergency Brake Armed"
+# The arming is news for a few seconds, then the banner goes unless still too fast.
+slider Throttle 0
+press BrakeBtn
+until TrainManager.instance.speed < 100 within 60
+seconds 6
+expect /GoalStrip/Warning.active == false
+release BrakeBtn
