@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BuildSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/image/Picture.h"
 #include "platform/net/Http.h"
@@ -146,7 +147,7 @@ void MenuFrames(benchmark::State& state, bool inFlight) {
   ReadXML::isLoadOnce = false;  // the framework calls this more than once
   Prefs::Install(PrefsStore::OpenInMemory());
   Prefs::SetInt("privacy", 1);
-  SceneFile::SetContentDir(TS_CONTENT_DIR);
+  SceneFile::SetContentDir(build::ContentDir());
   SceneFile::Install();
   UiSystem::Get();
   Tweens::Get();

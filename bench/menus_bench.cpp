@@ -5,6 +5,7 @@
 
 #include "AllocCounter.h"
 #include "menus/TrainSelectionHandler.h"
+#include "platform/BuildSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneFile.h"
@@ -21,7 +22,7 @@ void Open(const char* scene) {
   Prefs::Install(PrefsStore::OpenInMemory());
   Prefs::SetInt("privacy", 1);
   Prefs::SetInt("RateDone", 1);
-  SceneFile::SetContentDir(TS_CONTENT_DIR);
+  SceneFile::SetContentDir(build::ContentDir());
   SceneFile::Install();
   UiSystem::Get();
   Tweens::Get();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/BuildSettings.h"
 #include "platform/boot/Boot.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
@@ -39,7 +40,7 @@ void WorldTest::SetUp() {
   WebPages::Install(std::move(w));
   Analytics::Clear();
   GameEnums::ResetGlobals();
-  SceneFile::SetContentDir(TS_CONTENT_DIR);
+  SceneFile::SetContentDir(build::ContentDir());
   BootEngine();
   ResetGameStatics();
 }

@@ -1,3 +1,4 @@
+#include "platform/BuildSettings.h"
 #include "platform/scene/SceneFile.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string& ContentDirRef() {
-  static std::string dir = TS_CONTENT_DIR;
+  static std::string dir = build::ContentDir();
   return dir;
 }
 

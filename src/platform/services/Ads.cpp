@@ -27,7 +27,6 @@ std::unique_ptr<AdNetwork>& Slot() {
 }  // namespace
 AdNetwork& Get() { return *Slot(); }
 void Install(std::unique_ptr<AdNetwork> network) { Slot() = network ? std::move(network) : std::make_unique<OfflineAdNetwork>(); }
-const char* AppKey() { return TS_AD_APP_KEY; }
 }  // namespace Ads
 
 }  // namespace ts

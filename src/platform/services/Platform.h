@@ -35,16 +35,16 @@ void Install(std::unique_ptr<WebOpener> opener);
 bool Open(const std::string& url);
 }  // namespace WebPages
 
-/// Build-setting addresses.
+/// Build-setting addresses (their values are in the generated BuildSettings source).
 namespace Urls {
-inline const char* Store() { return TS_STORE_URL; }
-inline const char* Privacy() { return TS_PRIVACY_URL; }
-inline const char* Terms() { return TS_TERMS_URL; }
-inline const char* Channel() { return TS_CHANNEL_URL; }
-inline const char* FeedHost() { return TS_FEED_HOST; }
+const char* Store();
+const char* Privacy();
+const char* Terms();
+const char* Channel();
+const char* FeedHost();
 /// The feed's full address from the command line; empty means the build setting.
 inline std::string feedUrl;
-inline const char* VideoAdId() { return TS_VIDEO_AD_ID; }
+const char* VideoAdId();
 }  // namespace Urls
 
 }  // namespace ts
