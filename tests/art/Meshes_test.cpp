@@ -47,6 +47,9 @@ const std::vector<Expect>& Expectations() {
       {"terrain_tile", {99.9f, 0.5f, 99.9f}, {100.1f, 10, 100.1f}, 1200},
       {"terrain_tile_far", {99.9f, 0.5f, 99.9f}, {100.1f, 14, 100.1f}, 300},
       {"grass_flat_100", {99.9f, 0, 99.9f}, {100.1f, 0.1f, 100.1f}, 300},
+      {"snow_tile", {99.9f, 0.5f, 99.9f}, {100.1f, 10, 100.1f}, 1200},
+      {"snow_tile_far", {99.9f, 0.5f, 99.9f}, {100.1f, 14, 100.1f}, 300},
+      {"snow_flat_100", {99.9f, 0, 99.9f}, {100.1f, 0.1f, 100.1f}, 300},
       {"tree_*", {0.8f, 0.8f, 0.8f}, {6, 12, 6}, 300},
       {"rock_*", {0.5f, 0.4f, 0.5f}, {4, 3, 4}, 300},
       {"platform_20", {2.5f, 0.8f, 19.9f}, {5, 5, 20.1f}, 300},
@@ -116,7 +119,8 @@ TEST(ArtCatalogue, KnowsEveryMeshTheScenesUse) {
       "buffer_stop",    "barrier_gate", "barrier_arm",      "signal_post",    "lamp_red",     "lamp_green",
       "lamp_off",       "crossing_arm", "crossing_post",    "crossing_light", "road_section", "cow",
       "sheep",          "deer",         "tractor",          "ice_patch",      "bridge_20",    "bridge_broken",
-      "explosion_puff", "smoke_puff",   "garage_floor",     "garage_walls",   "turntable",    "marker_cube"};
+      "explosion_puff", "smoke_puff",   "garage_floor",     "garage_walls",   "turntable",    "marker_cube",
+      "snow_tile",      "snow_flat_100"};
   for (int i = 0; i < 9; ++i) {
     wanted.push_back("loco_" + std::to_string(i));
     wanted.push_back("coach_" + std::to_string(i));
@@ -381,12 +385,12 @@ TEST(ArtFarVersions, KeepOutlineAndColoursWithFarFewerTriangles) {
     EXPECT_NEAR(b.max.y, a.max.y, tol.y);
     EXPECT_NEAR(b.Size().x, a.Size().x, tol.x);
     EXPECT_NEAR(b.Size().z, a.Size().z, tol.z);
-    if (name != "terrain_tile") {  // its skirts hang below
+    if (name != "terrain_tile" && name != "snow_tile") {  // their skirts hang below
       EXPECT_NEAR(b.min.y, a.min.y, tol.y);
     }
     EXPECT_LT(HistogramDistance(ColourHistogram(near), ColourHistogram(farMesh)), 0.9) << "colours drift";
   }
-  EXPECT_EQ(found, 9);  // track, terrain, four trees, three rocks
+  EXPECT_EQ(found, 10);  // track, grass and snow terrain, four trees, three rocks
   EXPECT_EQ(FarVersion("loco_0"), "loco_0");
   EXPECT_EQ(FarVersion("no_such_mesh"), "no_such_mesh");
 }

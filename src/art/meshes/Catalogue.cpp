@@ -27,11 +27,14 @@ void RegisterMeshes() {
   add("ballast_bar", kit::BallastBar);
   add("terrain_tile", kit::TerrainTile);
   add("grass_flat_100", kit::GrassFlat);
+  add("snow_tile", kit::SnowTile);
+  add("snow_flat_100", kit::SnowFlat);
   numbered("tree_", 4, kit::Tree);
   numbered("rock_", 3, kit::Rock);
   // Far versions of the scenery laid in bulk (see FarVersion).
   add("rail_straight_10_far", kit::RailStraight10Far);
   add("terrain_tile_far", kit::TerrainTileFar);
+  add("snow_tile_far", kit::SnowTileFar);
   numbered("tree_", 4, kit::TreeFar, "_far");
   numbered("rock_", 3, kit::RockFar, "_far");
   add("platform_20", kit::Platform20);

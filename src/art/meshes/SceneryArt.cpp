@@ -9,6 +9,9 @@ namespace {
 
 constexpr Color kGrassDark = Rgb(62, 120, 48);
 constexpr Color kGrassLight = Rgb(118, 170, 70);
+// Snow lies bluish in the hollows and bright on the rises.
+constexpr Color kSnowDark = Rgb(196, 208, 224);
+constexpr Color kSnowLight = Rgb(246, 248, 252);
 constexpr Color kBark = Rgb(105, 72, 45);
 constexpr Color kConcrete = Rgb(150, 148, 140);
 constexpr Color kPaving = Rgb(178, 175, 166);
@@ -60,7 +63,7 @@ void PineTiers(int segments, MeshBuilder& b) {
 
 }  // namespace
 
-void TerrainTile(MeshBuilder& b) {
+void TerrainTile(MeshBuilder& b, Color dark, Color light) {
   constexpr int kCells = 16;
   constexpr float kSize = 100, kCell = kSize / kCells;
   auto height = [](int i, int j) {
@@ -73,7 +76,7 @@ void TerrainTile(MeshBuilder& b) {
   auto shade = [&](Vec3 a, Vec3 c, Vec3 d, int i, int j, int half) {
     float h = (a.y + c.y + d.y) / 3.0f;
     float jitter = 0.9f + 0.2f * Hash01(9, static_cast<uint32_t>(i * 64 + j), static_cast<uint32_t>(half));
-    return Shade(Mix(kGrassDark, kGrassLight, h / 4.4f), jitter);
+    return Shade(Mix(dark, light, h / 4.4f), jitter);
   };
   for (int i = 0; i < kCells; ++i) {
     for (int j = 0; j < kCells; ++j) {
@@ -90,13 +93,13 @@ void TerrainTile(MeshBuilder& b) {
   }
 }
 
-void GrassFlat(MeshBuilder& b) {
+void GroundFlat(MeshBuilder& b, Color dark, Color light) {
   constexpr int kCells = 5;
   constexpr float kCell = 20;
   for (int i = 0; i < kCells; ++i) {
     for (int j = 0; j < kCells; ++j) {
       float x0 = -50 + kCell * static_cast<float>(i), z0 = -50 + kCell * static_cast<float>(j);
-      Color c = Shade(Mix(kGrassDark, kGrassLight, 0.45f),
+      Color c = Shade(Mix(dark, light, 0.45f),
                       0.92f + 0.16f * Hash01(5, static_cast<uint32_t>(i), static_cast<uint32_t>(j)));
       b.AddQuad({x0, 0, z0}, {x0, 0, z0 + kCell}, {x0 + kCell, 0, z0 + kCell}, {x0 + kCell, 0, z0}, c);
     }
@@ -154,7 +157,7 @@ void Rock(int index, MeshBuilder& b) { RockShape(index, 1, 1.0f, b); }
 // Far versions: the same shapes and colours with the fewest facets that keep the
 // silhouette, for scenery more than a couple of hundred metres off.
 
-void TerrainTileFar(MeshBuilder& b) {
+void TerrainTileFar(MeshBuilder& b, Color dark, Color light) {
   constexpr int kCells = 8, kStep = 2;  // every other lattice point of the near tile
   constexpr float kSize = 100, kCell = kSize / kCells, kSkirt = 3;
   auto height = [](int i, int j) {
@@ -164,7 +167,7 @@ void TerrainTileFar(MeshBuilder& b) {
     return Vec3{-kSize * 0.5f + kCell * static_cast<float>(i), height(i, j),
                 -kSize * 0.5f + kCell * static_cast<float>(j)};
   };
-  auto shade = [](Vec3 a, Vec3 c, Vec3 d) { return Mix(kGrassDark, kGrassLight, (a.y + c.y + d.y) / 3.0f / 4.4f); };
+  auto shade = [&](Vec3 a, Vec3 c, Vec3 d) { return Mix(dark, light, (a.y + c.y + d.y) / 3.0f / 4.4f); };
   for (int i = 0; i < kCells; ++i) {
     for (int j = 0; j < kCells; ++j) {
       Vec3 p00 = point(i, j), p10 = point(i + 1, j), p01 = point(i, j + 1), p11 = point(i + 1, j + 1);
@@ -174,7 +177,7 @@ void TerrainTileFar(MeshBuilder& b) {
   }
   // Skirts hanging from the edges hide the slits where a coarse tile meets a fine one.
   auto skirt = [&](Vec3 a, Vec3 c) {
-    b.AddQuad(a, {a.x, a.y - kSkirt, a.z}, {c.x, c.y - kSkirt, c.z}, c, kGrassDark);
+    b.AddQuad(a, {a.x, a.y - kSkirt, a.z}, {c.x, c.y - kSkirt, c.z}, c, dark);
   };
   for (int k = 0; k < kCells; ++k) {
     skirt(point(k + 1, 0), point(k, 0));
@@ -289,5 +292,12 @@ void GoSign(MeshBuilder& b) {
   const Vec2 head[] = {{-0.22f, 2.45f}, {0.22f, 2.45f}, {0, 2.7f}};
   b.AddPrism(head, -0.035f, -0.015f, kWhite);
 }
+
+void TerrainTile(MeshBuilder& b) { TerrainTile(b, kGrassDark, kGrassLight); }
+void GrassFlat(MeshBuilder& b) { GroundFlat(b, kGrassDark, kGrassLight); }
+void TerrainTileFar(MeshBuilder& b) { TerrainTileFar(b, kGrassDark, kGrassLight); }
+void SnowTile(MeshBuilder& b) { TerrainTile(b, kSnowDark, kSnowLight); }
+void SnowFlat(MeshBuilder& b) { GroundFlat(b, kSnowDark, kSnowLight); }
+void SnowTileFar(MeshBuilder& b) { TerrainTileFar(b, kSnowDark, kSnowLight); }
 
 }  // namespace ts::art::kit

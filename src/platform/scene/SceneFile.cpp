@@ -162,6 +162,32 @@ class Builder {
     return true;
   }
 
+  // A shared include: a prefab file holding { "objects": [ ... ] } whose
+  // roots join the scene's own, built before them.
+  bool BuildInclude(const json& name, const std::string& where) {
+    if (!name.is_string()) return Fail(where, "expected a prefab name");
+    const std::string pname = name.get<std::string>();
+    json pj;
+    std::string perr;
+    if (!LoadPrefabJson(pname, pj, perr)) return Fail(where, perr);
+    if (!pj.is_object() || !pj.contains("objects") || !pj["objects"].is_array())
+      return Fail(where, "prefab \"" + pname + "\" holds no { \"objects\": [ ... ] } to include");
+    std::string saved = file_;
+    file_ = "prefabs/" + pname + ".json";
+    const json& objs = pj["objects"];
+    for (size_t i = 0; i < objs.size(); ++i)
+      if (!BuildObject(objs[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]", 1)) return false;
+    file_ = saved;
+    return true;
+  }
+
+  // Scene-wide overrides: "/Root/Child:Component.field", applied after the
+  // included objects' own values.
+  bool QueueSceneOverride(const std::string& key, const json& v, const std::string& where) {
+    if (key.empty() || key[0] != '/') return Fail(where, "expected an absolute \"/Root/Child:Component.field\"");
+    return QueueOverride(staging_, key.substr(1), v, where);
+  }
+
   bool Finish() {
     PathCodec codec;
     codec.root = [this](const std::string& p) { return staging_->FindChild(p.substr(1)); };
@@ -310,18 +336,42 @@ std::unique_ptr<GameObject> BuildJson(const json& doc, const std::string& file, 
     return nullptr;
   }
   for (auto& [k, v] : doc.items())
-    if (k != "objects" && k != "comment") {
-      err = file + ": unknown top-level key \"" + k + "\" (expected \"objects\")";
+    if (k != "objects" && k != "comment" && k != "include" && k != "set") {
+      err = file + ": unknown top-level key \"" + k + "\" (expected \"objects\", \"include\" or \"set\")";
       return nullptr;
     }
   auto staging = std::make_unique<GameObject>("__staging");
   Builder b(staging.get(), file);
+  if (doc.contains("include")) {
+    const json& inc = doc["include"];
+    if (!inc.is_array()) {
+      err = file + ": include: expected a list of prefab names";
+      return nullptr;
+    }
+    for (size_t i = 0; i < inc.size(); ++i)
+      if (!b.BuildInclude(inc[i], "include[" + std::to_string(i) + "]")) {
+        err = b.error;
+        return nullptr;
+      }
+  }
   const json& objs = doc["objects"];
   for (size_t i = 0; i < objs.size(); ++i) {
     if (!b.BuildObject(objs[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]", 0)) {
       err = b.error;
       return nullptr;
     }
+  }
+  if (doc.contains("set")) {
+    const json& set = doc["set"];
+    if (!set.is_object()) {
+      err = file + ": set: expected { \"/Root/Child:Component.field\": value }";
+      return nullptr;
+    }
+    for (auto& [k, v] : set.items())
+      if (!b.QueueSceneOverride(k, v, "set[\"" + k + "\"]")) {
+        err = b.error;
+        return nullptr;
+      }
   }
   if (!b.Finish()) {
     err = b.error;

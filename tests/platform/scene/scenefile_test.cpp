@@ -52,6 +52,68 @@ TEST_F(SceneFileTest, PrefabInstanceTakesOverridesAndRelativeReferences) {
   EXPECT_EQ(World::Get().Find("P1")->localPosition.x, 5);
 }
 
+TEST_F(SceneFileTest, IncludedObjectsJoinTheSceneAndSceneWideSetsOverrideThem) {
+  std::string dir = TempPath("content");
+  std::filesystem::create_directories(dir + "/prefabs");
+  FILE* f = std::fopen((dir + "/prefabs/Base.json").c_str(), "w");
+  // The base points at an object only the including scene has.
+  std::fputs(R"({"objects":[
+    {"name":"Referee","components":[{"type":"Probe","label":"ref","counter":150,"other":"/Route/Goal"}]},
+    {"name":"Rig","children":[{"name":"Cam","components":[{"type":"Probe","label":"cam"}]}]}]})", f);
+  std::fclose(f);
+  SceneFile::SetContentDir(dir);
+  LoadText(R"({"include":["Base"],
+    "set":{"/Referee:Probe.counter":330,"/Rig/Cam:Probe.label":"chase"},
+    "objects":[{"name":"Route","children":[{"name":"Goal"}]}]})");
+  auto* ref = World::Get().Find("Referee")->GetComponent<Probe>();
+  EXPECT_EQ(ref->counter, 330);
+  EXPECT_EQ(ref->other.get(), World::Get().FindByPath("/Route/Goal"));
+  EXPECT_EQ(World::Get().FindByPath("/Rig/Cam")->GetComponent<Probe>()->label, "chase");
+  // Included roots come first, in their file's order.
+  ASSERT_EQ(World::Get().roots().size(), 3u);
+  EXPECT_EQ(World::Get().roots()[0]->name, "Referee");
+  EXPECT_EQ(World::Get().roots()[2]->name, "Route");
+}
+
+TEST_F(SceneFileTest, IncludeAndSceneWideSetErrorsNameWhatAndWhere) {
+  std::string dir = TempPath("content");
+  std::filesystem::create_directories(dir + "/prefabs");
+  FILE* f = std::fopen((dir + "/prefabs/Single.json").c_str(), "w");
+  std::fputs(R"({"object":{"name":"One"}})", f);
+  std::fclose(f);
+  f = std::fopen((dir + "/prefabs/Base.json").c_str(), "w");
+  std::fputs(R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"/Missing"}]}]})", f);
+  std::fclose(f);
+  SceneFile::SetContentDir(dir);
+  LoadText(R"({"objects":[{"name":"Old"}]})");
+  struct Case {
+    const char* text;
+    std::vector<std::string> mustSay;
+  };
+  const Case cases[] = {
+      {R"({"include":"Base","objects":[]})", {"include", "expected a list"}},
+      {R"({"include":["Single"],"objects":[]})", {"include[0]", "\"Single\"", "no { \"objects\""}},
+      {R"({"include":["Nope"],"objects":[]})", {"include[0]", "no prefab \"Nope\""}},
+      {R"({"include":["Base"],"objects":[]})", {"prefabs/Base.json", "other", "/Missing"}},
+      {R"({"set":{"Referee:Probe.counter":1},"objects":[{"name":"Referee","components":[{"type":"Probe"}]}]})",
+       {"set[\"Referee:Probe.counter\"]", "absolute"}},
+      {R"({"set":{"/Nobody:Probe.counter":1},"objects":[]})", {"set[\"/Nobody:Probe.counter\"]", "no object \"Nobody\""}},
+      {R"({"set":{"/A:Probe.lable":1},"objects":[{"name":"A","components":[{"type":"Probe"}]}]})",
+       {"Probe has no field \"lable\""}},
+  };
+  for (const Case& c : cases) {
+    std::string path = TempPath("bad_include.json");
+    f = std::fopen(path.c_str(), "w");
+    std::fputs(c.text, f);
+    std::fclose(f);
+    LogCapture logs;
+    std::string err;
+    EXPECT_FALSE(World::Get().LoadSceneNow(path, &err)) << c.text;
+    for (const auto& s : c.mustSay) EXPECT_NE(err.find(s), std::string::npos) << "missing \"" << s << "\" in: " << err;
+    EXPECT_TRUE(World::Get().Find("Old"));
+  }
+}
+
 struct BadCase {
   const char* name;
   const char* text;

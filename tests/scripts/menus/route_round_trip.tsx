@@ -19,7 +19,7 @@ expect scene == "Loading"
 until scene == "Level3" within 1
 expect GameEnums.iCurrentLevel == 3
 frames 2
-expect LevelManager.instance.LevelTime == 105
+expect LevelManager.instance.LevelTime == 115
 call LevelManager.instance.OnLevelComplete
 click Next
 expect scene == "Loading"

@@ -34,6 +34,8 @@ TS_REFLECT(Scenery) {
   c.Field("width", &Scenery::width);
   c.Field("treeShare", &Scenery::treeShare);
   c.Field("hills", &Scenery::hills);
+  c.Field("groundNear", &Scenery::groundNear);
+  c.Field("groundFar", &Scenery::groundFar);
 }
 
 }  // namespace ts

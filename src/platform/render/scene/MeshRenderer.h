@@ -50,6 +50,8 @@ class Scenery : public Component {
   float width = 120;         ///< how far out things are scattered
   float treeShare = 0.75f;   ///< trees vs rocks
   bool hills = true;         ///< rolling terrain tiles beyond the scatter band
+  std::string groundNear;    ///< mesh of the flat ground by the line (empty: the dressing's)
+  std::string groundFar;     ///< mesh of the rolling ground further out (empty: the dressing's)
 };
 
 }  // namespace ts

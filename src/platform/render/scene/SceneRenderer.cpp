@@ -226,7 +226,8 @@ void SceneRenderer::RebuildStatic() {
           float dist = std::sqrt(best);
           if (dist > sc->width + 450) continue;
           bool far = dist > sc->width + 80;
-          const std::string& tile = far ? dressing.groundFar : dressing.groundNear;
+          const std::string& own = far ? sc->groundFar : sc->groundNear;
+          const std::string& tile = !own.empty() ? own : far ? dressing.groundFar : dressing.groundNear;
           if (!tile.empty()) add(tile, Mat4::TRS({x, y - 0.45f, z}, {}, {1, 1, 1}));
         }
     }
