@@ -225,12 +225,20 @@ class FontBucket final : public GlyphSource {
  private:
   static int AtlasSide(int px) { return px <= 20 ? 512 : px <= 48 ? 1024 : 2048; }
 
+  // Zeroed a band at a time: a whole atlas of zeros would keep megabytes of
+  // scratch alive for the rest of the run.
   void ClearAtlas() {
     const int side = packer_.width();
-    scratch_->assign(static_cast<size_t>(side) * side, 0);
+    constexpr int kBand = 32;
+    scratch_->assign(static_cast<size_t>(side) * kBand, 0);
     glBindTexture(GL_TEXTURE_2D, tex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, scratch_->data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    for (int y = 0; y < side; y += kBand)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, side, std::min(kBand, side - y), GL_RED, GL_UNSIGNED_BYTE,
+                      scratch_->data());
+    scratch_->clear();
+    scratch_->shrink_to_fit();
   }
 
   // False only when the atlas is full.
