@@ -40,6 +40,13 @@ for t in "${targets[@]}"; do
   root=$(pwd)
   bin=$root/build/fuzz/fuzz/${t}_fuzz
   seeds=$root/fuzz/corpus/$t
+  # Scene files and runner scripts already in the tree are seeds as they stand
+  # (libFuzzer reads folders recursively), so the corpus holds no copies of them.
+  extra=()
+  case "$t" in
+    scene) extra=("$root/content") ;;
+    script) extra=("$root/tests/scripts") ;;
+  esac
   work=$root/build/fuzz/corpus/$t
   art=$root/build/fuzz/artifacts/$t
   if [ ! -x "$bin" ] || [ ! -d "$seeds" ]; then
@@ -49,9 +56,9 @@ for t in "${targets[@]}"; do
   fi
   mkdir -p "$work" "$art"
   log=$root/build/fuzz/$t.log
-  echo "== $t: ${seconds}s, $jobs job(s), seeds $(ls "$seeds" | wc -l), found so far $(ls "$work" | wc -l)"
+  echo "== $t: ${seconds}s, $jobs job(s), seeds $(find "$seeds" ${extra[@]+"${extra[@]}"} -type f | wc -l), found so far $(ls "$work" | wc -l)"
   args=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=65536
-        -print_final_stats=1 -artifact_prefix="$art/" "$work" "$seeds")
+        -print_final_stats=1 -artifact_prefix="$art/" "$work" "$seeds" ${extra[@]+"${extra[@]}"})
   rc=0
   if [ "$jobs" -gt 1 ]; then
     # Parallel jobs each write fuzz-N.log in the current folder.
