@@ -1,6 +1,7 @@
 #include "driving/CabView.h"
 
 #include "driving/Orbit.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
