@@ -70,13 +70,18 @@ load Level2
 frames 2
 set /Route/AITrain:AITrainMovement._Speed 5
 slider Throttle 1
-until /GoalStrip:GoalStrip.signalDistance <= 260 within 120
+until /GoalStrip:GoalStrip.signalDistance <= 165 within 120
 slider Throttle 0
 press BrakeBtn
 until TrainManager.instance.speed == 0 within 60
 release BrakeBtn
 expect /GoalStrip:GoalStrip.signalRed == true
 screenshot level2_red_signal.png
+click CamBtn
+until /Trains/Train0/Loco:CabView.inside == true within 3
+seconds 0.5
+expect /GoalStrip:GoalStrip.signalRed == true
+screenshot level2_red_signal_cab.png
 # Level2 after a missed horn, and after a blown one.
 load Level2
 frames 2
