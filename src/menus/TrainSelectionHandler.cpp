@@ -215,6 +215,9 @@ void TrainSelectionHandler::ResetData() {
   rightArrow->gameObject().SetActive(i <= n - 2);
   if (trainName && i >= 0 && static_cast<size_t>(i) < trainNames.size()) trainName->text = trainNames[static_cast<size_t>(i)];
   if (trainState) trainState->text = isPlayBtnEnable ? "OWNED" : "LOCKED";
+  // The video counter is redrawn with the rest: a train bought (or won) while
+  // on show must not keep asking for videos until the next train change.
+  CheckVideoAdCount();
 }
 
 Sequence TrainSelectionHandler::LockIconBlink() {

@@ -79,6 +79,7 @@ const std::vector<Expect>& Expectations() {
       {"ice_patch", {1.5f, 0.01f, 1.5f}, {5, 0.1f, 5}, 300},
       {"bridge_20", {4, 6, 19.9f}, {6, 12, 20.1f}, 1500},
       {"bridge_broken", {4, 6, 19.5f}, {6, 12, 21}, 1500},
+      {"headlight_pool", {10, 0.4f, 40}, {15, 0.7f, 50}, 400},
       {"explosion_puff", {1, 1, 1}, {4, 4, 4}, 300},
       {"smoke_puff", {1, 1, 1}, {4, 4, 4}, 300},
       {"garage_floor", {39.9f, 0.1f, 39.9f}, {40.1f, 0.3f, 40.1f}, 2000},

@@ -165,6 +165,7 @@ TEST_F(GarageTest, BuyingWithExactlyEnoughCoinsLeavesZeroAndRedrawsAtOnce) {
   EXPECT_EQ(TextAt(kCoins), "0");
   EXPECT_TRUE(Shown(kPlay));
   EXPECT_FALSE(Shown(kBuy));
+  EXPECT_FALSE(Shown(kVideo));  // no "Watch 3 Videos" left over on the train just bought
   EXPECT_EQ(TextAt("/Canvas/TopBar/TrainState"), "OWNED");
   Seconds(0.2);
   EXPECT_FALSE(Shown(kLock));
@@ -283,6 +284,33 @@ TEST_F(GarageTest, PopUpButtonsAndInertNames) {
   }
 }
 
+TEST_F(GarageTest, FullScreenPopUpsCoverAndBlockTheDownloadOffer) {
+  ReadXML::rateme_id = "1";  // the feed lets the offer show
+  BootProfile()->downloadNow_texture = "coin";
+  Open();
+  ASSERT_TRUE(Shown("/DownloadNowOffer/DownloadNow"));
+  const Vec2 offer = At("/DownloadNowOffer/DownloadNow")->GetComponent<Widget>()->ScreenRectPx().Center();
+  EXPECT_EQ(UiSystem::Get().HandlerAt(offer)->owner()->name, "DownloadNow");
+  for (const char* popUp : {"/Canvas/RewardPopUp", "/Canvas/RateUsPopUp", "/Canvas/MenuOptions", "/Canvas/FirstLogin"}) {
+    SCOPED_TRACE(popUp);
+    At(popUp)->SetActive(true);
+    Widget* front = UiSystem::Get().HandlerAt(offer);
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front->owner() == At(popUp) || front->owner()->IsChildOf(At(popUp))) << front->owner()->Path();
+    // Drawn after the offer, so the pop-up's dimming lies over it too.
+    std::vector<Widget*> order;
+    UiSystem::Get().CollectDrawOrder(order);
+    auto at = [&](const std::string& path) {
+      return std::find_if(order.begin(), order.end(), [&](Widget* w) { return w->owner()->Path() == path; }) - order.begin();
+    };
+    EXPECT_LT(at("/DownloadNowOffer/DownloadNow"), at(popUp));
+    const int coins = gm->totalCoins;
+    Steps("! click DownloadNow\n");
+    EXPECT_EQ(gm->totalCoins, coins);
+    At(popUp)->SetActive(false);
+  }
+}
+
 TEST_F(GarageTest, ATrainChangeForbidsDraggingUntilAControlAllowsIt) {
   Open();
   Steps("click LookAround\n");
@@ -310,8 +338,10 @@ TEST_F(GarageTest, TrainOwnedWhileOpenRedrawsAtOnce) {
   Choose(5);
   Seconds(0.2);
   EXPECT_EQ(Indicators(), "BL<>");
+  EXPECT_TRUE(Shown(kVideo));
   gm->SetCurrentValueToDB(5, GAME_STATE::TRAIN_SELECTION);  // a daily reward, say
   EXPECT_EQ(Indicators(), "P<>");
+  EXPECT_FALSE(Shown(kVideo));
   Seconds(0.2);
   EXPECT_EQ(Indicators(), "P<>");
 }

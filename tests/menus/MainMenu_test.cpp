@@ -111,6 +111,35 @@ TEST_F(MainMenuTest, PanelsPagesAndQuit) {
   EXPECT_TRUE(World::Get().quitRequested());
 }
 
+// The promotion pop-up can come up over the daily calendar; closing it, however
+// fast or slow the click, must reach nothing of the calendar beneath.
+TEST_F(MainMenuTest, ClosingThePromotionReachesNothingUnderIt) {
+  Prefs::SetInt("privacy", 1);
+  LoadText(R"({"objects":[{"prefab":"GameManager"}]})");
+  Frames(1);
+  LoadScene("Menu");
+  Frames(2);
+  const char* kCalendar = "/Canvas/DailyReward/DailyRewardPanel";
+  ASSERT_TRUE(Shown(kCalendar));
+  const Vec2 close = At("/Canvas/CrossPromo/ClosePromo")->GetComponent<Widget>()->ScreenRectPx().Center();
+  // Something of the calendar takes touches right under the close button, or this shows nothing.
+  Widget* under = UiSystem::Get().HandlerAt(close);
+  ASSERT_TRUE(under && under->owner()->IsChildOf(At(kCalendar))) << (under ? under->owner()->Path() : "nothing");
+  const int coins = GameManager::instance->totalCoins;
+  const std::string claim = Prefs::GetString(GameEnums::ClaimDone);
+  for (const char* how : {"click ClosePromo\n", "quickclick ClosePromo\n", "press ClosePromo\nframes 3\nrelease ClosePromo\n"}) {
+    SCOPED_TRACE(how);
+    At("/Canvas/CrossPromo")->SetActive(true);
+    Frames(1);
+    Steps(how);
+    Frames(3);
+    EXPECT_FALSE(Shown("/Canvas/CrossPromo"));
+    EXPECT_TRUE(Shown(kCalendar));
+    EXPECT_EQ(GameManager::instance->totalCoins, coins);
+    EXPECT_EQ(Prefs::GetString(GameEnums::ClaimDone), claim);
+  }
+}
+
 TEST_F(MainMenuTest, PromoLinkFromTheFeedOpensOnlyWebAddresses) {
   OpenMenu();
   struct Case { const char* link; bool opens; };

@@ -1,6 +1,6 @@
 // Every screen at the sizes the game ships for (16:9 at two sizes, a long
-// 20:9 phone, 4:3): no text runs outside its box, and no two visible elements
-// overlap unless one holds the other.
+// 20:9 phone, 4:3): no text runs outside its box, nothing shown is cut by the
+// screen's edge, and no two visible elements overlap unless one holds the other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +45,16 @@ bool IsElement(const Widget& w) {
   return true;
 }
 
+// Wholly on the screen; a panel parked wholly off it (to slide in later) is
+// not shown, but a control there could never be reached.
+bool Cut(const Widget& w, const ScreenRect& r) {
+  const float e = 1;
+  const bool inside = r.x >= -e && r.y >= -e && r.x + r.w <= Screen::width + e && r.y + r.h <= Screen::height + e;
+  const bool offScreen = r.x >= Screen::width || r.y >= Screen::height || r.x + r.w <= 0 || r.y + r.h <= 0;
+  const bool control = dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w);
+  return !inside && (control || !offScreen);
+}
+
 bool Holds(const GameObject& a, const GameObject& b) { return &a == &b || b.IsChildOf(&a) || a.IsChildOf(&b); }
 
 class ScreenLayoutTest : public MenuTest, public ::testing::WithParamInterface<const char*> {
@@ -56,7 +66,7 @@ class ScreenLayoutTest : public MenuTest, public ::testing::WithParamInterface<c
   }
 };
 
-TEST_P(ScreenLayoutTest, TextStaysInItsBoxAndNothingOverlaps) {
+TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
   for (Size size : kSizes) {
     Screen::width = size.w;
     Screen::height = size.h;
@@ -80,6 +90,7 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxAndNothingOverlaps) {
     for (size_t i = modalFrom; i < order.size(); ++i) {
       Widget* w = order[i];
       if (!Visible(*w)) continue;
+      EXPECT_FALSE(Cut(*w, w->ScreenRectPx())) << w->gameObject().Path() << " is cut by the screen's edge" << Where(w->ScreenRectPx());
       if (auto* t = dynamic_cast<Text*>(w)) {
         const Text::Layout& laid = t->Laid();
         const float k = t->canvas()->ScaleFactor();

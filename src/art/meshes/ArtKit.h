@@ -118,6 +118,9 @@ void Sheep(MeshBuilder& b);
 void Deer(MeshBuilder& b);
 void Tractor(MeshBuilder& b);
 
+/// See-through pool of head-light on the track bed ahead of a lamp (origin on the ground under it).
+void HeadlightPool(MeshBuilder& b);
+
 void ExplosionPuff(MeshBuilder& b);
 void SmokePuff(MeshBuilder& b);
 void GarageFloor(MeshBuilder& b);

@@ -64,6 +64,7 @@ void RegisterMeshes() {
   add("ice_patch", kit::IcePatch);
   add("bridge_20", [](MeshBuilder& b) { kit::Bridge(b, false); });
   add("bridge_broken", [](MeshBuilder& b) { kit::Bridge(b, true); });
+  add("headlight_pool", kit::HeadlightPool);
   add("explosion_puff", kit::ExplosionPuff);
   add("smoke_puff", kit::SmokePuff);
   add("garage_floor", kit::GarageFloor);

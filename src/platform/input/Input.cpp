@@ -46,6 +46,10 @@ void Input::BeginFrame() {
     for (int i = 0; i < count_; ++i)
       if (touches_[static_cast<size_t>(i)].fingerId == e.finger) t = &touches_[static_cast<size_t>(i)];
     if (!t) {
+      // A lift with no press on record (held down outside the window, or the
+      // press was consumed before a scene change) is no touch: as a new one
+      // it would press and click whatever lies under the point it lifts at.
+      if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) continue;
       if (count_ >= kMaxTouches) continue;
       t = &touches_[static_cast<size_t>(count_++)];
       *t = Touch{e.finger, e.pos, {}, TouchPhase::Began, true, e.pos};

@@ -71,12 +71,14 @@ void FireBindings(const std::vector<Binding>& bindings, const GameObject& source
 TS_REFLECT(Canvas) {
   c.Field("referenceResolution", &Canvas::referenceResolution);
   c.Field("match", &Canvas::match);
+  c.Field("expand", &Canvas::expand);
   c.Field("sortOrder", &Canvas::sortOrder);
 }
 
 float Canvas::ScaleFactor() const {
   float sw = static_cast<float>(Screen::width) / std::max(1.0f, referenceResolution.x);
   float sh = static_cast<float>(Screen::height) / std::max(1.0f, referenceResolution.y);
+  if (expand) return std::min(sw, sh);
   return std::exp(std::log(sw) * (1 - match) + std::log(sh) * match);
 }
 

@@ -45,6 +45,9 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1280, 720};
   float match = 0.5f;  ///< 0 match width, 1 match height
+  /// Scale by the smaller of the width and height ratios instead, so the whole
+  /// reference resolution stays on screen at any aspect (`match` is then unused).
+  bool expand = false;
   int sortOrder = 0;
   /// Canvas units to pixels for the current screen.
   float ScaleFactor() const;

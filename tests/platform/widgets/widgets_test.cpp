@@ -42,6 +42,30 @@ TEST_F(WidgetsTest, AnchorsKeepCornerPanelsInTheirCornersOnWiderScreens) {
   EXPECT_FLOAT_EQ(f.h, 1080);
 }
 
+TEST_F(WidgetsTest, ExpandingCanvasKeepsTheWholeReferenceOnScreenAtEveryAspect) {
+  // A row exactly as wide as the reference, and a column exactly as tall.
+  LoadText(R"({"objects":[{"name":"C","components":[{"type":"Canvas","expand":true}],"children":[
+    {"name":"Row","components":[{"type":"Image","size":[1280,100]}]},
+    {"name":"Column","components":[{"type":"Image","size":[100,720]}]}]}]})");
+  struct Case { int w, h; float scale; };
+  for (Case c : {Case{1280, 720, 1}, Case{1024, 768, 0.8f}, Case{2400, 1080, 1.5f}, Case{720, 1280, 0.5625f}}) {
+    Screen::width = c.w;
+    Screen::height = c.h;
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_NEAR(World::Get().FindByPath("/C")->GetComponent<Canvas>()->ScaleFactor(), c.scale, 1e-4);
+    ScreenRect row = W("/C/Row")->ScreenRectPx(), col = W("/C/Column")->ScreenRectPx();
+    EXPECT_GE(row.x, -0.01f);
+    EXPECT_LE(row.x + row.w, c.w + 0.01f);
+    EXPECT_GE(col.y, -0.01f);
+    EXPECT_LE(col.y + col.h, c.h + 0.01f);
+  }
+  // The default blend of the two ratios is wider than a 4:3 screen for the same row.
+  World::Get().FindByPath("/C")->GetComponent<Canvas>()->expand = false;
+  Screen::width = 1024;
+  Screen::height = 768;
+  EXPECT_GT(W("/C/Row")->ScreenRectPx().w, 1024);
+}
+
 TEST_F(WidgetsTest, PanelInFrontBlocksAndHiddenOrNonTargetsLetThrough) {
   LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Btn","components":[{"type":"Image","size":[300,100]},{"type":"Button","onClick":[{"target":"/P:Probe","method":"Tick"}]}],
@@ -79,6 +103,27 @@ TEST_F(WidgetsTest, ReleasingOffTheButtonPressesAndReleasesButDoesNotClick) {
   Input::FeedTouch(3, TouchPhase::Ended, {50, 50});
   Frames(1);
   EXPECT_EQ(probe->counter, 110);
+}
+
+// A release with no press on record (a button held down outside the window, a
+// finger lifted after the scene changed under it) must not click where it lifts.
+TEST_F(WidgetsTest, AReleaseWithoutItsPressClicksNothing) {
+  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Btn","components":[{"type":"Image","size":[200,200]},{"type":"Button",
+      "onPress":[{"target":"/P:Probe","method":"Add","arg":1}],
+      "onClick":[{"target":"/P:Probe","method":"Add","arg":100}]}]}]}]})");
+  auto* probe = World::Get().Find("P")->GetComponent<Probe>();
+  for (TouchPhase lift : {TouchPhase::Ended, TouchPhase::Canceled}) {
+    Input::FeedTouch(7, lift, {640, 360});
+    Frames(2);
+    EXPECT_EQ(probe->counter, 0);
+    EXPECT_EQ(Input::touchCount(), 0);
+  }
+  // The same finger's next real press and release still clicks.
+  Input::FeedTouch(7, TouchPhase::Began, {640, 360});
+  Input::FeedTouch(7, TouchPhase::Ended, {640, 360});
+  Frames(1);
+  EXPECT_EQ(probe->counter, 101);
 }
 
 // A real mouse or a quick tap can deliver press and release before one frame

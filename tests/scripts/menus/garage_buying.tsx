@@ -14,6 +14,7 @@ expect /Canvas/BottomBar/buyBtn.visible == true
 expect /Canvas/BottomBar/buyBtn/Price.text == "2500"
 expect /Canvas/LockIcon.visible == true
 expect /Canvas/TopBar/TrainState.text == "LOCKED"
+expect /Canvas/BottomBar/VideoCount.visible == true
 set GameManager.instance.totalCoins 2499
 click buyBtn
 seconds 0.25
@@ -35,6 +36,8 @@ expect prefs.TRAINS == "1#1#0#0#0#0#0#0#0"
 expect /Canvas/TopBar/CoinBox/Coins.text == "0"
 expect /Canvas/BottomBar/playBtn.visible == true
 expect /Canvas/BottomBar/buyBtn.visible == false
+# Bought: the video counter goes with the buy button, not at the next train change.
+expect /Canvas/BottomBar/VideoCount.visible == false
 seconds 0.2
 expect /Canvas/LockIcon.visible == false
 click playBtn
