@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/TrainController.h"
 #include "menus/MenuTestSupport.h"
 #include "platform/widgets/Widgets.h"
 
@@ -73,7 +74,12 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
     // "Menu" is the very first start, with the privacy notice over it; "Menu again" a later one.
     const std::string scene = GetParam();
     if (scene == "Menu again") Prefs::SetInt("privacy", 1);
-    LoadScene(scene == "Menu again" ? "Menu" : scene);
+    LoadScene(scene == "Menu again" ? "Menu" : scene == "Level1 cab" ? "Level1" : scene);
+    // The cab view swaps the driving controls for the dashboard.
+    if (scene == "Level1 cab") {
+      Frames(2);
+      TrainController::instance->CameraCheck();
+    }
     Seconds(1);  // panels fade and pop in, prompts take their places
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     std::vector<Widget*> order, elements;
@@ -124,7 +130,8 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values("Menu", "Menu again", "TrainSelection", "LevelSelection", "Loading", "Level1", "Level2"));
+                         ::testing::Values("Menu", "Menu again", "TrainSelection", "LevelSelection", "Loading", "Level1", "Level1 cab",
+                                           "Level2"));
 
 }  // namespace
 }  // namespace ts::test
