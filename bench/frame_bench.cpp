@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "AllocCounter.h"
 #include "core/GameEnums.h"
 #include "driving/LevelManager.h"
@@ -45,6 +47,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Processor time of the whole process (every raster thread too), in ms: on a
+// shared machine it drifts far less than the wall clock, which waits for cores.
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 // Resident set in MiB, from the kernel's own account.
 double ResidentMiB() {
@@ -181,6 +192,7 @@ void Floor(benchmark::State& st, int w, int h, bool quad) {
   render::Renderer& r = *g->renderer;
   std::vector<double> times;
   times.reserve(kFloorFrames);
+  const double cpu0 = CpuMs();
   for (auto _ : st) {
     const auto t0 = Clock::now();
     r.BeginFrame(w, h, {}, {}, {});
@@ -191,6 +203,7 @@ void Floor(benchmark::State& st, int w, int h, bool quad) {
   }
   const Percentiles p = Of(times);
   (quad ? g_quadMs : g_clearMs)[h] = p.median;
+  st.counters["cpu_ms"] = (CpuMs() - cpu0) / static_cast<double>(times.size());
   st.counters["median_ms"] = p.median;
   st.counters["p99_ms"] = p.p99;
 }
@@ -222,6 +235,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   updates.reserve(static_cast<size_t>(frames));
   long drawCalls = 0, triangles = 0;
   const size_t allocsBefore = bench::AllocationCount();
+  const double cpu0 = CpuMs();
   for (auto _ : st) {
     const auto t0 = Clock::now();
     updates.push_back(g->Frame());
@@ -230,6 +244,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
     triangles += g->scene->stats().triangles;
   }
   const size_t allocs = bench::AllocationCount() - allocsBefore;
+  const double cpu = CpuMs() - cpu0;
   if (effect && view == 4) effect->SetActive(false);
   const double n = static_cast<double>(times.size());
   const Percentiles p = Of(times);
@@ -237,6 +252,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["p99_ms"] = p.p99;
   if (g_quadMs.count(h)) st.counters["x_quad"] = p.median / g_quadMs[h];
   if (g_clearMs.count(h)) st.counters["x_clear"] = p.median / g_clearMs[h];
+  st.counters["cpu_ms"] = cpu / n;
   st.counters["update_ms"] = Of(updates).median;
   st.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
   st.counters["triangles"] = static_cast<double>(triangles) / n;

@@ -2,6 +2,7 @@
 
 #include "driving/TrainManager.h"
 #include "sound/SoundManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

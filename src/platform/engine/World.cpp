@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 namespace ts {
@@ -111,7 +112,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
   for (auto& [from, to] : comps) {
     for (const FieldInfo* f : from->classInfo().AllFields()) {
       std::string err;
-      if (!f->set(to, f->get(from, codec), codec, err))
+      if (!f->set(to, f->Read(from, codec), codec, err))
         LogError("engine", "copying " + from->classInfo().name + "." + f->name + ": " + err);
     }
   }

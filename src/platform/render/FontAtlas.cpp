@@ -1,0 +1,153 @@
+#include "platform/render/FontAtlas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "platform/render/Renderer.h"
+
+namespace ts::render {
+
+namespace detail {
+
+FontBucket::FontBucket(int px, TTF_Font* font, std::vector<uint8_t>* scratch)
+    : px_(px), font_(font), packer_(AtlasSide(px), AtlasSide(px)), scratch_(scratch) {
+  ascent_ = TTF_FontAscent(font);
+  lineSkip_ = static_cast<float>(TTF_FontLineSkip(font));
+  glGenTextures(1, &tex_);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  ClearAtlas();
+}
+
+FontBucket::~FontBucket() {
+  glDeleteTextures(1, &tex_);
+  TTF_CloseFont(font_);
+}
+
+void FontBucket::RecoverIfFull() {
+  if (!overflow_) return;
+  overflow_ = false;
+  glyphs_.clear();
+  packer_.Reset();
+  ClearAtlas();
+}
+
+const GlyphBox& FontBucket::Glyph(uint32_t cp) {
+  auto it = glyphs_.find(cp);
+  if (it != glyphs_.end()) return it->second;
+  GlyphBox box;
+  if (!Rasterise(cp, &box)) return pending_;  // no room: not cached, retried after recovery
+  return glyphs_.emplace(cp, box).first->second;
+}
+
+float FontBucket::Kerning(uint32_t prev, uint32_t cp) {
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp));
+}
+
+// Zeroed a band at a time: a whole atlas of zeros would keep megabytes of
+// scratch alive for the rest of the run.
+void FontBucket::ClearAtlas() {
+  const int side = packer_.width();
+  constexpr int kBand = 32;
+  scratch_->assign(static_cast<size_t>(side) * kBand, 0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  for (int y = 0; y < side; y += kBand)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, side, std::min(kBand, side - y), GL_RED, GL_UNSIGNED_BYTE,
+                    scratch_->data());
+  scratch_->clear();
+  scratch_->shrink_to_fit();
+}
+
+// False only when the atlas is full.
+bool FontBucket::Rasterise(uint32_t cp, GlyphBox* box) {
+  if (!TTF_GlyphIsProvided32(font_, cp)) {
+    const uint32_t fallback = TTF_GlyphIsProvided32(font_, kReplacementChar) ? kReplacementChar : '?';
+    if (cp == fallback) return true;  // nothing to show at all
+    const GlyphBox& f = Glyph(fallback);
+    if (&f == &pending_) return false;
+    *box = f;
+    return true;
+  }
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return true;
+  box->advance = static_cast<float>(advance);
+  SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+  if (!s) return true;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!conv) return true;
+    s = conv;
+  }
+  SDL_LockSurface(s);
+  auto alpha = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    return static_cast<uint8_t>(row[x] >> 24);
+  };
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if (alpha(x, y)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  bool fits = true;
+  if (x1 >= 0) {
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    int ax = 0, ay = 0;
+    if (!packer_.Insert(w, h, &ax, &ay)) {
+      fits = false;
+      overflow_ = true;
+    } else {
+      scratch_->resize(static_cast<size_t>(w) * h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) (*scratch_)[static_cast<size_t>(y) * w + x] = alpha(x0 + x, y0 + y);
+      glBindTexture(GL_TEXTURE_2D, tex_);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_->data());
+      // SDL_ttf puts the pen at x = max(0, -minx) and the baseline at the ascent row.
+      const int originX = std::max(0, -minx);
+      box->x0 = static_cast<float>(x0 - originX);
+      box->x1 = static_cast<float>(x1 + 1 - originX);
+      box->y1 = static_cast<float>(ascent_ - y0);
+      box->y0 = static_cast<float>(ascent_ - y1 - 1);
+      const float side = static_cast<float>(packer_.width());
+      box->uv = UvRect{ax / side, (ay + h) / side, (ax + w) / side, ay / side};
+      box->visible = true;
+    }
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return fits;
+}
+
+}  // namespace detail
+
+std::string FindUiFont(std::string* err) {
+  static const char* const kCandidates[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+  };
+  for (const char* path : kCandidates) {
+    struct stat st {};
+    if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) return path;
+  }
+  if (err)
+    *err = std::string("no UI font: neither ") + kCandidates[0] + " nor " + kCandidates[1] +
+           " exists (Debian package fonts-dejavu-core)";
+  return {};
+}
+
+}  // namespace ts::render

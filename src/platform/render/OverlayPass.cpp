@@ -1,0 +1,150 @@
+// The 2D overlay: rects, pictures and text gathered into runs in call order,
+// each run drawn with the cheapest shader variant and blending only where a
+// shape lets what is under it show.
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/render/LeakScope.h"
+#include "platform/render/RendererImpl.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/UiGeometry.h"
+
+namespace ts::render {
+
+using namespace detail;  // the renderer's own parts
+
+// Shapes join the last run when they draw the same way; draw order is kept.
+void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend) {
+  if (!uiRuns.empty()) {
+    UiRun& last = uiRuns.back();
+    if (last.variant == variant && last.blend == blend) {
+      if (variant == kUiSolid || last.tex == tex) return;
+      if (variant == kUiRounded && (!tex || !last.tex)) {
+        if (tex) last.tex = tex;
+        return;
+      }
+    }
+  }
+  uiRuns.push_back({tex, static_cast<int>(ui.size()), 0, variant, blend});
+}
+
+// Which variant draws a rect, and whether it needs blending.
+void Renderer::Impl::BeginRect(TextureId id, GLuint tex, Color c, float cornerRadius) {
+  if (cornerRadius > 0) return BeginShape(tex, kUiRounded, true);
+  const bool opaque = c.a >= 1 && (!tex || textureOpaque[id - 1]);
+  BeginShape(tex, tex ? kUiPicture : kUiSolid, !opaque);
+}
+
+// Opens a size lazily; callers hold a LeakScope.
+FontBucket* Renderer::Impl::Font(float sizePx) {
+  if (fontPath.empty() || !(sizePx > 0) || !std::isfinite(sizePx)) return nullptr;
+  size_t k = 0;
+  while (k + 1 < kFontSizes.size() && kFontSizes[k] < sizePx) ++k;
+  if (!fonts[k]) {
+    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), kFontSizes[k]);
+    if (!f) {
+      Fail("text: cannot open font " + fontPath + " at " + std::to_string(kFontSizes[k]) + "px (" +
+           TTF_GetError() + ")");
+      return nullptr;
+    }
+    fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], f, &glyphScratch);
+  }
+  return fonts[k].get();
+}
+
+void Renderer::Impl::FlushUi() {
+  if (ui.empty()) return;
+  glViewport(0, 0, frameW, frameH);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao);
+  Stream(GL_ARRAY_BUFFER, uiVbo, &uiCap, ui.data(), ui.size() * sizeof(UiVertex));
+  int bound = -1;
+  bool blending = false;
+  glDisable(GL_BLEND);
+  for (const UiRun& run : uiRuns) {
+    if (run.count <= 0) continue;
+    if (bound != run.variant) {
+      const UiProgram& p = uiProgs[run.variant];
+      glUseProgram(p.id);
+      glUniform2f(p.screen, static_cast<float>(frameW), static_cast<float>(frameH));
+      if (p.tex >= 0) glUniform1i(p.tex, 0);
+      bound = run.variant;
+    }
+    if (blending != run.blend) {
+      if (run.blend) glEnable(GL_BLEND);
+      else glDisable(GL_BLEND);
+      blending = run.blend;
+    }
+    if (run.variant != kUiSolid) glBindTexture(GL_TEXTURE_2D, run.tex ? run.tex : whiteTex);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    current.drawCalls += 1;
+    current.triangles += run.count / 3;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+namespace {
+// The GL name of an overlay picture; 0 (plain colour) and a logged failure when unknown.
+template <class ImplT>
+GLuint OverlayTexture(ImplT& d, TextureId tex, const char* call) {
+  if (!tex) return 0;
+  if (tex <= d.textures.size() && d.textures[tex - 1]) return d.textures[tex - 1];
+  d.Fail(std::string(call) + ": no texture with id " + std::to_string(tex));
+  return 0;
+}
+}  // namespace
+
+void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMethod method, float cornerRadius) {
+  Impl& d = *impl_;
+  GLuint gl = OverlayTexture(d, tex, "DrawRect");
+  d.BeginRect(tex, gl, c, cornerRadius);
+  AppendRect(d.ui, r, c, UvRect{}, fillAmount, method, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
+  d.EndShape();
+}
+
+void Renderer::DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, float pivotX, float pivotY,
+                               float cornerRadius) {
+  Impl& d = *impl_;
+  GLuint gl = OverlayTexture(d, tex, "DrawRectRotated");
+  d.BeginRect(tex, gl, c, cornerRadius);
+  size_t first = d.ui.size();
+  AppendRect(d.ui, r, c, UvRect{}, 1, FillMethod::Horizontal, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
+  // Only the screen positions turn: the corner test works in the rect's own frame.
+  float rad = degrees * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  for (size_t i = first; i < d.ui.size(); ++i) {
+    float x = d.ui[i].x - pivotX, y = d.ui[i].y - pivotY;
+    d.ui[i].x = pivotX + x * cs - y * sn;
+    d.ui[i].y = pivotY + x * sn + y * cs;
+  }
+  d.EndShape();
+}
+
+void Renderer::DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align) {
+  LeakScope quiet;
+  Impl& d = *impl_;
+  FontBucket* font = d.Font(sizePx);
+  if (!font || utf8.empty()) return;
+  d.BeginShape(font->texture(), kUiGlyph, true);
+  const float scale = sizePx / static_cast<float>(font->px());
+  LayoutText(utf8, x, y, scale, align, *font, [&](const GlyphBox& g, float x0, float y0, float x1, float y1) {
+    AppendQuad(d.ui, x0, y0, x1, y1, g.uv, c, UiMode::Glyph);
+  });
+  d.EndShape();
+}
+
+float Renderer::MeasureText(const std::string& utf8, float sizePx) {
+  LeakScope quiet;
+  FontBucket* font = impl_->Font(sizePx);
+  if (!font) return 0;
+  return MeasureLines(utf8, *font) * sizePx / static_cast<float>(font->px());
+}
+
+}  // namespace ts::render
