@@ -1,4 +1,5 @@
 #include "core/LoadingBar.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "menus/BackdropTrain.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <cmath>
 

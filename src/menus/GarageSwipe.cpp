@@ -1,4 +1,5 @@
 #include "menus/GarageSwipe.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <cmath>
 

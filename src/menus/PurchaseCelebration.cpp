@@ -1,4 +1,5 @@
 #include "menus/PurchaseCelebration.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <cmath>
 

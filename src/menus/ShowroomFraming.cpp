@@ -1,4 +1,5 @@
 #include "menus/ShowroomFraming.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <algorithm>
 #include <cmath>

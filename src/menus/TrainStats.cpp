@@ -1,4 +1,5 @@
 #include "menus/TrainStats.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <algorithm>
 #include <cmath>
