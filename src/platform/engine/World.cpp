@@ -1,5 +1,7 @@
 #include "platform/engine/World.h"
 
+#include "platform/engine/HeapTrim.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -580,6 +582,7 @@ bool World::LoadSceneNow(const std::string& nameOrPath, std::string* err) {
     if (staged && e.empty()) {
       lastLoadError_.clear();
       SwapScene(std::move(staged), name);
+      ReturnFreedMemory();  // the old scene and the file's text are gone
       return true;
     }
   }
