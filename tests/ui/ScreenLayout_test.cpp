@@ -63,6 +63,7 @@ class ScreenLayoutTest : public MenuTest, public ::testing::WithParamInterface<c
   void TearDown() override {
     Screen::width = 1280;
     Screen::height = 720;
+    GameEnums::i_CurrentTrainSelected = 0;
     MenuTest::TearDown();
   }
 };
@@ -74,7 +75,13 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
     // "Menu" is the very first start, with the privacy notice over it; "Menu again" a later one.
     const std::string scene = GetParam();
     if (scene == "Menu again") Prefs::SetInt("privacy", 1);
-    LoadScene(scene == "Menu again" ? "Menu" : scene == "Level1 cab" ? "Level1" : scene);
+    // A locked train shows its lock, price and video counter as well.
+    GameEnums::i_CurrentTrainSelected = scene == "TrainSelection locked" ? 2 : 0;
+    const std::string load = scene == "Menu again"             ? "Menu"
+                             : scene == "TrainSelection locked" ? "TrainSelection"
+                             : scene == "Level1 cab"            ? "Level1"
+                                                                : scene;
+    LoadScene(load);
     // The cab view swaps the driving controls for the dashboard.
     if (scene == "Level1 cab") {
       Frames(2);
@@ -130,8 +137,8 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values("Menu", "Menu again", "TrainSelection", "LevelSelection", "Loading", "Level1", "Level1 cab",
-                                           "Level2"));
+                         ::testing::Values("Menu", "Menu again", "TrainSelection", "TrainSelection locked", "LevelSelection",
+                                           "Loading", "Level1", "Level1 cab", "Level2"));
 
 }  // namespace
 }  // namespace ts::test
