@@ -8,6 +8,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

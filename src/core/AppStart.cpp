@@ -3,6 +3,7 @@
 #include "core/GameEnums.h"
 #include "platform/services/Ads.h"
 #include "platform/tween/Tween.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,6 +1,7 @@
 #include "core/GameEnums.h"
 
 #include "platform/engine/Reflection.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 using ts::GameEnums;
 

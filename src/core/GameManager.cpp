@@ -5,6 +5,7 @@
 #include "menus/TrainSelectionHandler.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

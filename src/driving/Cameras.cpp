@@ -1,4 +1,5 @@
 #include "driving/Cameras.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

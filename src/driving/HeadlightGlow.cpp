@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/ReflectionBuilder.h"
+
 namespace ts {
 
 TS_REFLECT(HeadlightGlow) {

@@ -1,6 +1,7 @@
 #include "driving/Junctions.h"
 
 #include "driving/TrainController.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

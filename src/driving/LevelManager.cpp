@@ -11,6 +11,7 @@
 #include "driving/TrainManager.h"
 #include "platform/services/Ads.h"
 #include "sound/SoundManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -10,6 +10,7 @@
 #include "driving/TrainManager.h"
 #include "platform/audio/AudioSource.h"
 #include "sound/SoundManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

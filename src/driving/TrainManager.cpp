@@ -13,6 +13,7 @@
 #include "lineside/HelpManager.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -2,6 +2,7 @@
 
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,4 +1,5 @@
 #include "lineside/AITrain.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <algorithm>
 

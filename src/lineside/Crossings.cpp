@@ -2,6 +2,7 @@
 
 #include "lineside/Movers.h"
 #include "lineside/RuleMessage.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

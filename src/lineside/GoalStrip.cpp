@@ -9,6 +9,7 @@
 #include "lineside/Signals.h"
 #include "lineside/Stations.h"
 #include "platform/physics/Physics.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

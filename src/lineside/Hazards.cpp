@@ -6,6 +6,7 @@
 #include "lineside/Movers.h"
 #include "lineside/RuleMessage.h"
 #include "menus/RaceDisplay.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

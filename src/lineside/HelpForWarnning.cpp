@@ -1,6 +1,7 @@
 #include "lineside/HelpForWarnning.h"
 
 #include "lineside/RuleMessage.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,4 +1,5 @@
 #include "lineside/HelpManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

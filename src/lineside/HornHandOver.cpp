@@ -1,6 +1,7 @@
 #include "lineside/HornHandOver.h"
 
 #include "lineside/RuleMessage.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

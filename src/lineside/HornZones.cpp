@@ -2,6 +2,7 @@
 
 #include "lineside/RuleMessage.h"
 #include "platform/store/Prefs.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,4 +1,5 @@
 #include "lineside/Movers.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <cmath>
 #include <numbers>

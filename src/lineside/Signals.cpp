@@ -3,6 +3,7 @@
 #include "core/AppStart.h"
 #include "driving/TrainController.h"
 #include "lineside/RuleMessage.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

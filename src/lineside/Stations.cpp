@@ -4,6 +4,7 @@
 #include "lineside/Movers.h"
 #include "lineside/RuleMessage.h"
 #include "platform/physics/Physics.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

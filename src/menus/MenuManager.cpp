@@ -3,6 +3,7 @@
 #include "platform/services/Platform.h"
 #include "platform/store/Prefs.h"
 #include "promo/ReadXML.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

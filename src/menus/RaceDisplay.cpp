@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,6 +1,7 @@
 #include "menus/ScreenControl.h"
 
 #include "core/GameEnums.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,4 +1,5 @@
 #include "menus/SelectionTrainScript.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,6 +1,7 @@
 #include "menus/SettingsPanel.h"
 
 #include "menus/Settings.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

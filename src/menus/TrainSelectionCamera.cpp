@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "menus/TrainSelectionHandler.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -10,6 +10,7 @@
 #include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "promo/ReadXML.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -76,7 +77,9 @@ static const bool kInstanceProperty = [] {
   f.name = "Instance";
   f.typeName = TrainSelectionHandler::StaticTypeName();
   f.isStatic = true;
-  f.get = [](const Component*, RefCodec& c) { return c.EncodeComponent(TrainSelectionHandler::Instance().get()); };
+  f.get = [](const Component*, RefCodec& c, json& out) {
+    FieldTraits<Ref<TrainSelectionHandler>>::Get(TrainSelectionHandler::Instance(), c, out);
+  };
   f.set = [](Component*, const json&, RefCodec&, std::string& err) {
     err = "TrainSelectionHandler.Instance is looked up, not set";
     return false;

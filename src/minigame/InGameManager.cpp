@@ -6,6 +6,7 @@
 #include "minigame/PaperTrainRules.h"
 #include "minigame/PaperTrains.h"
 #include "platform/store/Prefs.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -2,6 +2,7 @@
 
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -5,6 +5,7 @@
 #include "minigame/PaperTrains.h"
 #include "platform/services/Platform.h"
 #include "platform/store/Prefs.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -3,6 +3,7 @@
 #include "minigame/PaperTrainRules.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/Prefs.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -5,6 +5,7 @@
 #include "minigame/InGameManager.h"
 #include "minigame/PaperTrainRules.h"
 #include "platform/store/Prefs.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -2,6 +2,7 @@
 
 #include "minigame/PaperTrains.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

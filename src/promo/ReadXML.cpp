@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/image/Picture.h"
 #include "platform/services/Platform.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

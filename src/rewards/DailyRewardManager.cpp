@@ -5,6 +5,7 @@
 #include "platform/services/Clock.h"
 #include "platform/store/Prefs.h"
 #include "rewards/RewardBadge.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/store/Prefs.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

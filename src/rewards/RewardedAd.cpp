@@ -5,6 +5,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
 #include "rewards/VideoAdsController.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

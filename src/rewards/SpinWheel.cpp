@@ -10,6 +10,7 @@
 #include "platform/store/Prefs.h"
 #include "rewards/RewardBadge.h"
 #include "rewards/VideoAdsController.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -31,21 +32,24 @@ TS_REFLECT(SpinWheel) {
 
 // Read-only views of the working state, for scripts ("/...:SpinWheel.spinning").
 static const bool kWheelState = [] {
-  auto add = [](const char* name, json (*get)(const SpinWheel&)) {
+  auto add = [](const char* name, auto get) {
     FieldInfo f;
     f.name = name;
     f.typeName = "float";
-    f.get = [get](const Component* c, RefCodec&) { return get(*static_cast<const SpinWheel*>(c)); };
+    f.get = [get](const Component* c, RefCodec& codec, json& out) {
+      auto v = get(*static_cast<const SpinWheel*>(c));
+      FieldTraits<decltype(v)>::Get(v, codec, out);
+    };
     f.set = [name](Component*, const json&, RefCodec&, std::string& err) {
       err = std::string("SpinWheel.") + name + " is the wheel's own state, not set";
       return false;
     };
     SpinWheel::StaticClass().fields.push_back(std::move(f));
   };
-  add("spinning", [](const SpinWheel& w) { return json(w.spinning()); });
-  add("anglePerItem", [](const SpinWheel& w) { return json(w.anglePerItem()); });
-  add("randomTime", [](const SpinWheel& w) { return json(w.randomTime()); });
-  add("angle", [](const SpinWheel& w) { return json(w.Angle()); });
+  add("spinning", [](const SpinWheel& w) { return w.spinning(); });
+  add("anglePerItem", [](const SpinWheel& w) { return w.anglePerItem(); });
+  add("randomTime", [](const SpinWheel& w) { return w.randomTime(); });
+  add("angle", [](const SpinWheel& w) { return w.Angle(); });
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/Platform.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

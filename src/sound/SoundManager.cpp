@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "lineside/HornZones.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,6 +1,7 @@
 #include "ui/Effects.h"
 
 #include "platform/tween/Tween.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -1,4 +1,5 @@
 #include "ui/MessageTone.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

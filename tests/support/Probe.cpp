@@ -1,4 +1,5 @@
 #include "support/Probe.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 

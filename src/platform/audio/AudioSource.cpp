@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -87,31 +87,4 @@ class Component : public Handled {
   size_t liveIndex_ = 0;       // slot in the world's walk list
 };
 
-// References as fields: a path on disk, a handle in memory.
-template <>
-struct FieldTraits<Ref<GameObject>> {
-  static constexpr const char* Name() { return "object"; }
-  static json Get(const Ref<GameObject>& v, RefCodec& c) { return c.EncodeObject(v.get()); }
-  static bool Set(Ref<GameObject>& v, const json& j, RefCodec& c, std::string& err) {
-    err.clear();
-    GameObject* o = c.DecodeObject(j, err);
-    if (!err.empty()) return false;
-    v = o;
-    return true;
-  }
-};
-
-template <class T>
-struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-  static constexpr const char* Name() { return T::StaticTypeName(); }
-  static json Get(const Ref<T>& v, RefCodec& c) { return c.EncodeComponent(v.get()); }
-  static bool Set(Ref<T>& v, const json& j, RefCodec& c, std::string& err) {
-    err.clear();
-    Component* comp = c.DecodeComponent(j, T::StaticClass(), err);
-    if (!err.empty()) return false;
-    v = static_cast<T*>(comp);
-    return true;
-  }
-};
-
 }  // namespace ts

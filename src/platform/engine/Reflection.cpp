@@ -3,9 +3,11 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -35,6 +37,60 @@ bool ReadFloat(const json& v, float& out, std::string& err) {
     return false;
   }
   out = static_cast<float>(d);
+  return true;
+}
+
+void FieldTraits<bool>::Get(const bool& v, RefCodec&, json& out) { out = v; }
+void FieldTraits<int>::Get(const int& v, RefCodec&, json& out) { out = v; }
+void FieldTraits<float>::Get(const float& v, RefCodec&, json& out) { out = v; }
+void FieldTraits<double>::Get(const double& v, RefCodec&, json& out) { out = v; }
+void FieldTraits<std::string>::Get(const std::string& v, RefCodec&, json& out) { out = v; }
+void FieldTraits<Vec3>::Get(const Vec3& v, RefCodec&, json& out) { out = json::array({v.x, v.y, v.z}); }
+void FieldTraits<Vec2>::Get(const Vec2& v, RefCodec&, json& out) { out = json::array({v.x, v.y}); }
+void FieldTraits<Color>::Get(const Color& v, RefCodec&, json& out) { out = json::array({v.r, v.g, v.b, v.a}); }
+void FieldTraits<json>::Get(const json& v, RefCodec&, json& out) { out = v; }
+void FieldTraits<JsonBox>::Get(const JsonBox& v, RefCodec&, json& out) { out = v.value(); }
+
+bool FieldTraits<bool>::Set(bool& v, const json& j, RefCodec&, std::string& err) {
+  if (j.is_boolean()) {
+    v = j.get<bool>();
+    return true;
+  }
+  if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) {
+    v = j.get<long long>() == 1;
+    return true;
+  }
+  err = "expected a bool, found " + JsonTypeName(j);
+  return false;
+}
+
+bool FieldTraits<float>::Set(float& v, const json& j, RefCodec&, std::string& err) { return ReadFloat(j, v, err); }
+
+bool FieldTraits<double>::Set(double& v, const json& j, RefCodec&, std::string& err) {
+  if (!j.is_number()) {
+    err = "expected a number, found " + JsonTypeName(j);
+    return false;
+  }
+  v = j.get<double>();
+  return true;
+}
+
+bool FieldTraits<std::string>::Set(std::string& v, const json& j, RefCodec&, std::string& err) {
+  if (!j.is_string()) {
+    err = "expected a string, found " + JsonTypeName(j);
+    return false;
+  }
+  v = j.get<std::string>();
+  return true;
+}
+
+bool FieldTraits<json>::Set(json& v, const json& j, RefCodec&, std::string&) {
+  v = j;
+  return true;
+}
+
+bool FieldTraits<JsonBox>::Set(JsonBox& v, const json& j, RefCodec&, std::string&) {
+  v = j;
   return true;
 }
 
@@ -170,5 +226,130 @@ std::vector<const ClassInfo*> ClassRegistry::All() {
   for (auto& [n, c] : Classes()) out.push_back(c);
   return out;
 }
+
+json FieldInfo::Read(const Component* self, RefCodec& c) const {
+  json out;
+  get(self, c, out);
+  return out;
+}
+
+// --- JsonBox ---
+
+namespace {
+const json& NullJson() {
+  static const json null;
+  return null;
+}
+}  // namespace
+
+JsonBox::JsonBox() = default;
+JsonBox::JsonBox(const json& v) : v_(std::make_unique<json>(v)) {}
+JsonBox::JsonBox(const JsonBox& o) : v_(o.v_ ? std::make_unique<json>(*o.v_) : nullptr) {}
+JsonBox::JsonBox(JsonBox&& o) noexcept = default;
+JsonBox& JsonBox::operator=(const JsonBox& o) {
+  if (this != &o) v_ = o.v_ ? std::make_unique<json>(*o.v_) : nullptr;
+  return *this;
+}
+JsonBox& JsonBox::operator=(JsonBox&& o) noexcept = default;
+JsonBox& JsonBox::operator=(const json& v) {
+  value() = v;
+  return *this;
+}
+JsonBox::~JsonBox() = default;
+JsonBox JsonBox::Array() { return JsonBox(json::array()); }
+JsonBox JsonBox::Object() { return JsonBox(json::object()); }
+const json& JsonBox::value() const { return v_ ? *v_ : NullJson(); }
+json& JsonBox::value() {
+  if (!v_) v_ = std::make_unique<json>();
+  return *v_;
+}
+bool JsonBox::isNull() const { return !v_ || v_->is_null(); }
+
+// --- helpers for the registration templates ---
+
+namespace reflect {
+
+void SetString(json& out, const char* text) { out = text; }
+void SetInteger(json& out, long long value) { out = value; }
+void MakeArray(json& out) { out = json::array(); }
+json& Append(json& arr) {
+  arr.push_back(nullptr);
+  return arr.back();
+}
+bool ArraySize(const json& j, size_t& n, std::string& err) {
+  if (!j.is_array()) {
+    err = "expected a list, found " + JsonTypeName(j);
+    return false;
+  }
+  n = j.size();
+  return true;
+}
+const json& Item(const json& arr, size_t i) { return arr[i]; }
+size_t Count(const std::vector<json>& args) { return args.size(); }
+const json& Item(const std::vector<json>& args, size_t i) { return args[i]; }
+
+bool ReadEnum(const json& j, const char* const* names, size_t count, size_t& index, std::string& err) {
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    for (size_t i = 0; i < count; ++i)
+      if (s == names[i]) {
+        index = i;
+        return true;
+      }
+    err = "unknown value \"" + s + "\"; expected one of";
+    for (size_t i = 0; i < count; ++i) err += std::string(i ? ", " : " ") + names[i];
+    return false;
+  }
+  if (j.is_number_integer() && j.get<long long>() >= 0 && static_cast<size_t>(j.get<long long>()) < count) {
+    index = static_cast<size_t>(j.get<long long>());
+    return true;
+  }
+  err = "expected an enum value name, found " + JsonTypeName(j);
+  return false;
+}
+
+void EncodeObject(RefCodec& c, const GameObject* o, json& out) { out = c.EncodeObject(o); }
+void EncodeComponent(RefCodec& c, const Component* comp, json& out) { out = c.EncodeComponent(comp); }
+
+void AddField(std::vector<FieldInfo>& to, const char* name, const char* typeName, bool isStatic, const Member& m,
+              GetThunk get, SetThunk set, TargetThunk target) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = typeName;
+  f.isStatic = isStatic;
+  f.get = [m, get](const Component* self, RefCodec& c, json& out) { get(m, self, c, out); };
+  f.set = [m, set](Component* self, const json& j, RefCodec& c, std::string& err) { return set(m, self, j, c, err); };
+  if (target) f.target = [m, target](const Component* self) { return target(m, self); };
+  to.push_back(std::move(f));
+}
+
+void AddMethod(ClassInfo& to, const char* name, std::initializer_list<const char*> paramTypes, const Member& m,
+               InvokeThunk invoke) {
+  MethodInfo info;
+  info.name = name;
+  for (const char* p : paramTypes) info.paramTypes.emplace_back(p);
+  info.invoke = [m, invoke](Component* self, const std::vector<json>& args, RefCodec& c, std::string& err) {
+    return invoke(m, self, args, c, err);
+  };
+  to.methods.push_back(std::move(info));
+}
+
+bool WrongArgCount(size_t want, size_t got, std::string& err) {
+  err = "takes " + std::to_string(want) + " argument(s), got " + std::to_string(got);
+  return false;
+}
+
+ClassInfo* RegisterClass(const char* name, const ClassInfo* base, std::unique_ptr<Component> (*create)(),
+                         void (*reflect)(ClassInfo&)) {
+  auto* i = new ClassInfo();
+  i->name = name;
+  i->base = base;
+  if (create) i->create = create;
+  reflect(*i);
+  ClassRegistry::Add(i);
+  return i;
+}
+
+}  // namespace reflect
 
 }  // namespace ts

@@ -1,7 +1,10 @@
 #include "platform/engine/World.h"
 
+#include "platform/engine/HeapTrim.h"
+
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 namespace ts {
@@ -111,7 +114,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
   for (auto& [from, to] : comps) {
     for (const FieldInfo* f : from->classInfo().AllFields()) {
       std::string err;
-      if (!f->set(to, f->get(from, codec), codec, err))
+      if (!f->set(to, f->Read(from, codec), codec, err))
         LogError("engine", "copying " + from->classInfo().name + "." + f->name + ": " + err);
     }
   }
@@ -579,6 +582,7 @@ bool World::LoadSceneNow(const std::string& nameOrPath, std::string* err) {
     if (staged && e.empty()) {
       lastLoadError_.clear();
       SwapScene(std::move(staged), name);
+      ReturnFreedMemory();  // the old scene and the file's text are gone
       return true;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

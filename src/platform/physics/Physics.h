@@ -141,11 +141,11 @@ class RailCollider : public Collider {
   TS_COMPONENT(RailCollider, Collider)
  public:
   /// The route as a list of pieces: [{"straight": 120}, {"arc": 300, "angle": 25}, {"straight": 80, "grade": 0.01}]
-  json pieces = json::array();
+  JsonBox pieces = JsonBox::Array();
   /// Start pose when not leaving from another path's point: position from the object, heading from its y rotation.
   std::string startAt;  ///< "PathObjectName.pointName" to leave from a named point of another rail
   std::string endAt;    ///< optional "PathObjectName.pointName" to join
-  json points = json::object();  ///< named points {"branch": 250} (distance along this rail)
+  JsonBox points = JsonBox::Object();  ///< named points {"branch": 250} (distance along this rail)
   bool drawTrack = true;         ///< the render bridge builds sleepers and rails along it
   float Length() const;
   /// Position and rotation of a spot `distance` along this rail, `side` units to the right.

@@ -1,5 +1,6 @@
 // Rail colliders into the rail network, and the "along" placement key.
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
 
@@ -94,22 +95,24 @@ bool MakePathDesc(const RailCollider& rc, const std::string& name, Vec3 start, f
   out = {};
   out.name = name;
   out.start = rail::Pose{start, headingDeg, 0};
-  if (!rc.pieces.is_array() || rc.pieces.empty()) {
+  const json& pieces = *rc.pieces;
+  const json& points = *rc.points;
+  if (!pieces.is_array() || pieces.empty()) {
     err = "pieces: expected a list like [{\"straight\": 120}, {\"arc\": 300, \"angle\": 25}], found " +
-          (rc.pieces.is_array() ? std::string("an empty list") : JsonTypeName(rc.pieces));
+          (pieces.is_array() ? std::string("an empty list") : JsonTypeName(pieces));
     return false;
   }
-  for (size_t i = 0; i < rc.pieces.size(); ++i) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
     rail::PieceDesc d;
-    if (!ParsePiece(rc.pieces[i], i, d, err)) return false;
+    if (!ParsePiece(pieces[i], i, d, err)) return false;
     out.pieces.push_back(d);
   }
-  if (!rc.points.is_object() && !rc.points.is_null()) {
-    err = "points: expected {\"name\": distance along the rail}, found " + JsonTypeName(rc.points);
+  if (!points.is_object() && !points.is_null()) {
+    err = "points: expected {\"name\": distance along the rail}, found " + JsonTypeName(points);
     return false;
   }
-  if (rc.points.is_object()) {
-    for (auto& [k, v] : rc.points.items()) {
+  if (points.is_object()) {
+    for (auto& [k, v] : points.items()) {
       if (v.is_number()) {
         out.points.push_back(rail::At(k, v.get<float>()));
       } else if (v.is_object() && v.size() == 1 && v.contains("endOfPiece") && v["endOfPiece"].is_number_integer()) {

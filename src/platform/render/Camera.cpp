@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/SmallSort.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

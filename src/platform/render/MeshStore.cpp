@@ -10,6 +10,7 @@
 
 #include "platform/render/LeakScope.h"
 #include "platform/render/MeshBatch.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RendererImpl.h"
 
 namespace ts::render {
@@ -146,7 +147,18 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here rather than by glGenerateMipmap (see MipChain.h).
+  {
+    std::vector<uint8_t> a, b;
+    const uint8_t* src = rgba;
+    int lw = w, lh = h;
+    for (GLint level = 1; lw > 1 || lh > 1; ++level) {
+      std::vector<uint8_t>& dst = level % 2 ? a : b;
+      HalvePicture(src, lw, lh, dst, &lw, &lh);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+      src = dst.data();
+    }
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -155,6 +167,7 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   PictureInfo info{w, h, true, FindPictureCore(w, h, rgba)};
   for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && info.opaque; i += 4) info.opaque = rgba[i] == 255;
   d.pictures.push_back(info);
+  d.textureSizes.push_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * 4 / 3);  // with its smaller levels
   return static_cast<TextureId>(d.textures.size());
 }
 
@@ -166,12 +179,21 @@ void Renderer::DestroyTexture(TextureId id) {
     if (m.texture == d.textures[id - 1]) m.texture = 0, m.texScale = 0;
   glDeleteTextures(1, &d.textures[id - 1]);
   d.textures[id - 1] = 0;
+  d.textureSizes[id - 1] = 0;
 }
 
 size_t Renderer::meshBytes() const {
   size_t total = 0;
   for (const GpuMesh& m : impl_->meshes)
     if (m.alive) total += m.bytes;
+  return total;
+}
+
+size_t Renderer::textureBytes() const {
+  size_t total = 0;
+  for (size_t bytes : impl_->textureSizes) total += bytes;
+  for (const auto& font : impl_->fonts)
+    if (font) total += font->bytes();
   return total;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
@@ -457,7 +458,7 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
     if (statics) {
       const FieldInfo* f = statics->FindStatic(seg);
       if (!f) { err = statics->name + " has no static field \"" + seg + "\""; return false; }
-      cur = f->get(nullptr, codec);
+      cur = f->Read(nullptr, codec);
       haveValue = true;
       statics = nullptr;
       continue;
@@ -466,7 +467,7 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
       if (seg == "enabled") { cur = comp->enabled(); haveValue = true; continue; }
       const FieldInfo* f = comp->classInfo().FindField(seg);
       if (!f) f = comp->classInfo().FindStatic(seg);
-      if (f) { cur = f->get(comp, codec); haveValue = true; continue; }
+      if (f) { cur = f->Read(comp, codec); haveValue = true; continue; }
       // Widget and object shortcuts on a component path.
       if (ObjectProperty(comp->owner(), seg, cur)) { haveValue = true; continue; }
       err = comp->classInfo().name + " has no field \"" + seg + "\"";

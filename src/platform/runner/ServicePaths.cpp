@@ -1,5 +1,7 @@
 #include "platform/runner/ServicePaths.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/Clock.h"
 #include "platform/services/RewardedVideo.h"
 

@@ -1,5 +1,7 @@
 #include "platform/scene/PathCodec.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ts {
 
 json PathCodec::EncodeObject(const GameObject* o) {

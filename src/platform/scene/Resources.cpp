@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/scene/SceneFile.h"

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::Analytics {
 

@@ -1,4 +1,5 @@
 #include "platform/services/VideoScreen.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 #include <cmath>
 

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/SmallSort.h"
 #include "platform/render/TextMetrics.h"
 #include "platform/scene/PathCodec.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
 // ---------------------------------------------------------------- bindings
 
-json FieldTraits<Binding>::Get(const Binding& b, RefCodec& c) {
-  json j = {{"target", c.EncodeComponent(b.target.get())}, {"method", b.method}};
-  if (!b.arg.is_null()) j["arg"] = b.arg;
-  return j;
+void FieldTraits<Binding>::Get(const Binding& b, RefCodec& c, json& out) {
+  out = {{"target", c.EncodeComponent(b.target.get())}, {"method", b.method}};
+  if (!b.arg.isNull()) out["arg"] = *b.arg;
 }
 
 bool FieldTraits<Binding>::Set(Binding& b, const json& j, RefCodec& c, std::string& err) {
@@ -51,8 +52,8 @@ void FireBindings(const std::vector<Binding>& bindings, const GameObject& source
     const MethodInfo* m = t->classInfo().FindMethod(b.method);
     if (!m) continue;
     std::vector<json> args;
-    if (!b.arg.is_null()) {
-      args.push_back(b.arg);
+    if (!b.arg.isNull()) {
+      args.push_back(*b.arg);
     } else if (m->paramTypes.size() == 1) {
       const std::string& p = m->paramTypes[0];
       if (p == "string") args.push_back(source.name);

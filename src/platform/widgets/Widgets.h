@@ -29,12 +29,12 @@ struct ScreenRect {
 struct Binding {
   Ref<Component> target;
   std::string method;
-  json arg;  // null: none
+  JsonBox arg;  // null: none
 };
 template <>
 struct FieldTraits<Binding> {
   static constexpr const char* Name() { return "binding"; }
-  static json Get(const Binding& b, RefCodec& c);
+  static void Get(const Binding& b, RefCodec& c, json& out);
   static bool Set(Binding& b, const json& j, RefCodec& c, std::string& err);
 };
 /// Calls every binding; `value` is what the widget passes when no arg is set.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/physics/Physics.h"
 #include "support/Fixtures.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {
@@ -202,7 +204,7 @@ TEST_F(BodiesTest, SceneFilesSetEveryFieldByItsName) {
   GameObject* r = World::Get().Find("R");
   auto* rc = r->GetComponent<RailCollider>();
   EXPECT_FALSE(rc->drawTrack);
-  EXPECT_EQ(rc->points["p"], 10);
+  EXPECT_EQ(rc->points->at("p"), 10);
   EXPECT_NEAR(rc->Length(), 50, 1e-3f);
   EXPECT_EQ(r->GetComponent<RailVehicle>()->wheelRadius, 0.6f);
   EXPECT_EQ(r->GetComponent<RailVehicle>()->rollingResistance, 0.2f);

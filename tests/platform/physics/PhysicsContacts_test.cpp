@@ -11,6 +11,7 @@
 
 #include "platform/physics/Physics.h"
 #include "support/Fixtures.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/widgets/Widgets.h"
 #include "support/Fixtures.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneFile.h"
 #include "support/Fixtures.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/Physics.h"
+#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
