@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Devices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
 #include "platform/math/Random.h"
 #include "platform/net/Http.h"
@@ -38,7 +39,6 @@ int RunWindowed(const Options& opt) {
     std::cerr << "trackside: " << err << "\n";
     return ShowStartupError(*window, *renderer, err);
   }
-  StartAudio(false);
   Random::SeedFromSystem();
   ApplySettings(*renderer);
   renderer->SetAutoRenderScale(true);  // a slow machine trades the 3D view's sharpness for its frame rate
@@ -56,7 +56,7 @@ int RunWindowed(const Options& opt) {
   bool mouseDown = false;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool running = true;
+  bool running = true, presented = false;
   render::WindowEvent ev;
   while (running && !World::Get().quitRequested()) {
     while (window->PollEvent(ev)) {
@@ -118,6 +118,13 @@ int RunWindowed(const Options& opt) {
       pendingShot.clear();
     }
     window->Swap();
+    if (!presented) {
+      presented = true;
+      LogInfo("app", "first frame on screen");  // tools/startup-time.sh times the start to here
+      // Opening the sound device takes a fifth of a second on some systems: the
+      // loading screen shows first. Sounds started before it simply begin late.
+      StartAudio(false);
+    }
   }
   World::Get().Reset();
   Http::Install(nullptr);

@@ -53,8 +53,8 @@ void Orbit::Start() {
   y_point = h / 5;
   width_point = w + w / -2.71f;
   height_point = h + h / -6;
-  height = 3.5f;
-  distance = 10;
+  height = kStartHeight;
+  distance = kStartDistance;
   damp_height = 2;
   damp_rotation = 3;
   if (menu || !TrainController::instance->IsMulti) {

@@ -12,6 +12,8 @@ class Orbit : public Component {
   TS_COMPONENT(Orbit, Component)
  public:
   static inline Ref<Orbit> instance;
+  /// Where the rig settles when it starts: this far above and behind its target.
+  static constexpr float kStartHeight = 3.5f, kStartDistance = 10;
   float turnSpeed = 4;
   Ref<GameObject> player;  ///< the current target
   float height = 1;        ///< above the target; 3.5..10 in the chase view

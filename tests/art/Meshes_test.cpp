@@ -36,6 +36,7 @@ struct Expect {
 const std::vector<Expect>& Expectations() {
   static const std::vector<Expect> kTable = {
       {"loco_*", {2.6f, 3.0f, 12}, {3.3f, 6.2f, 22}, 3000},
+      {"cab_*", {2.6f, 2.5f, 8}, {3.3f, 6.2f, 22}, 4000},
       {"coach_*", {2.6f, 3.0f, 16}, {3.3f, 4.8f, 22}, 3000},
       {"wheel", {0.1f, 0.9f, 0.9f}, {0.4f, 1.1f, 1.1f}, 300},
       {"bogie", {1.8f, 0.4f, 2.4f}, {2.6f, 1.2f, 3.5f}, 300},
@@ -277,6 +278,68 @@ TEST(ArtLocomotives, EachWearsItsOwnLiveryAndShape) {
       for (size_t s = 0; s < sa.size(); ++s) diff += std::fabs(sa[s] - sb[s]);
       EXPECT_GT(diff / 24.0f, 0.1f) << "side views nearly alike";
     }
+  }
+}
+
+// Distance along the ray to the nearest triangle it hits (either side), or -1.
+float RayHit(const MeshData& m, Vec3 from, Vec3 dir) {
+  float best = -1;
+  for (size_t t = 0; t < m.indices.size() / 3; ++t) {
+    const Vec3 a = test::Corner(m, t, 0), b = test::Corner(m, t, 1), c = test::Corner(m, t, 2);
+    const Vec3 e1 = b - a, e2 = c - a, p = Cross(dir, e2);
+    const float det = Dot(e1, p);
+    if (std::fabs(det) < 1e-9f) continue;
+    const Vec3 s = from - a;
+    const float u = Dot(s, p) / det;
+    if (u < 0 || u > 1) continue;
+    const Vec3 q = Cross(s, e1);
+    const float v = Dot(dir, q) / det;
+    if (v < 0 || u + v > 1) continue;
+    const float d = Dot(e2, q) / det;
+    if (d > 1e-4f && (best < 0 || d < best)) best = d;
+  }
+  return best;
+}
+
+TEST(ArtCabs, TheDriverSeesTheLineAheadOverTheDeskInFront) {
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE("cab_" + std::to_string(i));
+    const MeshData cab = BuildOrDie("cab_" + std::to_string(i));
+    const Vec3 eye = CabEye(i);
+    // Nothing of the cab may stand in the line from the eye to the track
+    // ahead. 10 m ahead is the middle of the cab view (the camera looks at its
+    // anchor, 3.5 down and 10 ahead). A steam engine's running board and a
+    // road switcher's short hood hide the nearest metres, as on the real thing.
+    const float clearFrom[9] = {10, 30, 10, 10, 10, 30, 20, 10, 10};
+    for (float ahead : {10.0f, 20.0f, 30.0f, 80.0f}) {
+      if (ahead < clearFrom[i]) continue;
+      SCOPED_TRACE(ahead);
+      const Vec3 target{eye.x, 0.0f, eye.z + ahead};
+      const float hit = RayHit(cab, eye, (target - eye).Normalized());
+      EXPECT_TRUE(hit < 0 || hit > (target - eye).Length()) << "view blocked " << hit << " m from the eye";
+    }
+    // Looking steeply down in front: the desk (or the floor by it) close by.
+    const float desk = RayHit(cab, eye, Vec3{0, -1, 0.8f}.Normalized());
+    EXPECT_GT(desk, 0.2f);
+    EXPECT_LT(desk, 2.5f);
+    // Behind the driver: the cab's back wall, not the open air.
+    const float back = RayHit(cab, eye, Vec3{0, -0.2f, -1}.Normalized());
+    EXPECT_GT(back, 0.0f);
+    EXPECT_LT(back, 3.5f);
+  }
+}
+
+TEST(ArtCabs, WearTheirLocomotivesColoursAhead) {
+  // What lies ahead of the glass and under it is the locomotive's own: the
+  // cab shows a good patch of the livery's main colour, not just a generic room.
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE("cab_" + std::to_string(i));
+    const std::string main = Family(ColoursByArea(BuildOrDie("loco_" + std::to_string(i))).front());
+    const MeshData cab = BuildOrDie("cab_" + std::to_string(i));
+    double area = 0;
+    for (size_t t = 0; t < cab.indices.size() / 3; ++t)
+      if (Family(cab.vertices[cab.indices[t * 3]].color) == main) area += test::TriangleArea(cab, t);
+    EXPECT_GT(area, 0.5) << main;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Window.h"
 #include "platform/render/procedural/Art.h"
+#include "platform/render/scene/MeshRenderer.h"
 #include "support/Fixtures.h"
 
 namespace ts {
@@ -84,6 +85,57 @@ TEST_F(SceneRendererTest, FarTrackDrawsItsCheaperVersionAndNothingGoesMissing) {
   const long back = Draw();
   EXPECT_GE(back, 30 * near + 70 * far);
   EXPECT_LT(back, pieces * near / 2);
+}
+
+// Standing scenery is laid as copies of meshes built once for the run: a longer
+// line adds copies, not geometry, and a scene loaded again (or another scene
+// with the same kinds) uploads nothing new yet draws the same.
+TEST_F(SceneRendererTest, StandingSceneryCopiesSharedMeshesAcrossScenes) {
+  auto line = [](int metres, const char* scenery) {
+    return std::string(R"({"objects": [
+      {"name": "Env", "components": [{"type": "Environment", "fogStart": 1500, "fogEnd": 2000},
+                                     {"type": "Scenery")") + scenery + R"(}]},
+      {"name": "Line", "components": [{"type": "RailCollider", "pieces": [{"straight": )" +
+           std::to_string(metres) + R"(}]}]},
+      {"name": "Eye", "position": [0, 4, -5], "rotation": [5, 0, 0],
+       "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 2000}]}
+    ]})";
+  };
+  // Trees, rocks and ground as well as track: every kind the dressing lays.
+  const std::string dressed = R"(, "rail": "/Line:RailCollider", "seed": 7)";
+  LoadText(line(1000, dressed.c_str()));
+  const long first = Draw();
+  const size_t bytes = renderer_->meshBytes();
+  ASSERT_GT(first, 0);
+  ASSERT_GT(scene_->staticChunkCount(), 3u);
+
+  LoadText(line(3000, dressed.c_str()));
+  EXPECT_GT(Draw(), first) << "the longer line's extra scenery is not drawn";
+  EXPECT_EQ(renderer_->meshBytes(), bytes) << "copies of the same kinds uploaded geometry of their own";
+
+  LoadText(line(1000, dressed.c_str()));
+  EXPECT_EQ(Draw(), first) << "the same scene loaded again draws differently";
+  EXPECT_EQ(renderer_->meshBytes(), bytes);
+  EXPECT_EQ(renderer_->lastError(), "");
+}
+
+// A mesh already uploaded plain, then asked for with a picture, is built again for
+// its textured copy: both show.
+TEST_F(SceneRendererTest, PlainAndTexturedCopiesOfOneMeshBothDraw) {
+  LoadText(R"({"objects": [
+    {"name": "Env", "components": [{"type": "Environment"}, {"type": "Scenery"}]},
+    {"name": "Plain", "position": [-12, 0, 0],
+     "components": [{"type": "MeshRenderer", "mesh": "platform_20", "isStatic": true}]},
+    {"name": "Eye", "position": [0, 5, -30], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]}
+  ]})");
+  const long plain = Draw();
+  ASSERT_GE(plain, Triangles("platform_20"));
+  auto* textured = World::Get().Find("Plain")->AddComponent<MeshRenderer>();
+  textured->mesh = "platform_20";
+  textured->texture = "paving";
+  World::Get().Find("Plain")->SetPosition({12, 0, 0});
+  EXPECT_GE(Draw(), plain + Triangles("platform_20")) << "the textured copy is missing";
+  EXPECT_EQ(renderer_->lastError(), "");
 }
 
 // A textured mesh is drawn on its own (its picture needs its own draw), even when

@@ -72,6 +72,10 @@ void RoadWheel(MeshBuilder& b, Vec3 center, float r, float w, int segments, Colo
 
 // Catalogue entries (each builds into an empty builder).
 void Locomotive(int index, MeshBuilder& b);
+/// What a driver sees of locomotive `index` from its cab: all but the cab's own walls, roof and glass.
+void LocomotiveAhead(int index, MeshBuilder& b);
+/// The cab of locomotive `index` seen from inside (the room, the desk and LocomotiveAhead).
+void LocomotiveCab(int index, MeshBuilder& b);
 void Coach(int index, MeshBuilder& b);
 void Wheel(MeshBuilder& b);
 void Bogie(MeshBuilder& b);

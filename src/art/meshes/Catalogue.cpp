@@ -18,6 +18,7 @@ void RegisterMeshes() {
       add(std::string(prefix) + std::to_string(i) + std::string(suffix), [fn, i](MeshBuilder& b) { fn(i, b); });
   };
   numbered("loco_", 9, kit::Locomotive);
+  numbered("cab_", 9, kit::LocomotiveCab);
   numbered("coach_", 9, kit::Coach);
   add("wheel", kit::Wheel);
   add("bogie", kit::Bogie);

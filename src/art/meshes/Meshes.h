@@ -35,4 +35,8 @@ inline constexpr Vec3 kCrossingLightRight{0.45f, 2.05f, -0.16f};
 inline constexpr Vec3 kSignalLampTop{0.0f, 4.55f, -0.22f};    // red aspect on signal_post
 inline constexpr Vec3 kSignalLampBottom{0.0f, 4.0f, -0.22f};  // green aspect
 
+/// Where the driver's eyes are in cab_N, in the locomotive's own space (the
+/// cab camera's anchor sits 3.5 below and 10 ahead of it).
+Vec3 CabEye(int index);
+
 }  // namespace ts::art

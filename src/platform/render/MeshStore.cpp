@@ -10,6 +10,7 @@
 
 #include "platform/render/LeakScope.h"
 #include "platform/render/MeshBatch.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RendererImpl.h"
 
 namespace ts::render {
@@ -146,7 +147,18 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here rather than by glGenerateMipmap (see MipChain.h).
+  {
+    std::vector<uint8_t> a, b;
+    const uint8_t* src = rgba;
+    int lw = w, lh = h;
+    for (GLint level = 1; lw > 1 || lh > 1; ++level) {
+      std::vector<uint8_t>& dst = level % 2 ? a : b;
+      HalvePicture(src, lw, lh, dst, &lw, &lh);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+      src = dst.data();
+    }
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -507,6 +507,30 @@ TEST_F(RendererTest, PicturesKeepTheirOrientation) {
   r().DestroyTexture(tex);
 }
 
+// Drawn at an eighth of its size, a picture of one-pixel red and blue checks
+// samples its smaller levels: an even purple. A chain with a missing level would
+// leave the texture incomplete (black), a level of the wrong pixels red or blue.
+TEST_F(RendererTest, PictureDrawnSmallSamplesItsSmallerLevels) {
+  std::vector<uint8_t> px(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * 64 + x) * 4];
+      const bool red = (x + y) % 2 == 0;
+      p[0] = red ? 255 : 0, p[1] = 0, p[2] = red ? 0 : 255, p[3] = 255;
+    }
+  TextureId tex = r().CreateTexture(64, 64, px.data());
+  ASSERT_NE(tex, 0u) << r().lastError();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 1, 0}));
+  r().DrawRect({100, 100, 8, 8}, {1, 1, 1, 1}, tex);
+  r().EndFrame();
+  Image img = Capture();
+  for (auto [x, y] : {std::pair{101, 101}, {104, 104}, {106, 102}}) {
+    SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+    EXPECT_TRUE(Near(img.At(x, y), {0.5f, 0, 0.5f}, 8));
+  }
+  r().DestroyTexture(tex);
+}
+
 TEST_F(RendererTest, TextLandsInsideItsBox) {
   const float size = 32;
   const std::string s = "Trackside 42";
@@ -729,13 +753,14 @@ TEST_F(RendererTest, WarmUpLeavesNoTrace) {
   const Image before = frame();
   const FrameStats stats = r().stats();
   const size_t bytes = r().meshBytes();
+  const std::string error = r().lastError();  // whatever an earlier test in this process left
   r().WarmUp();
   EXPECT_EQ(r().stats().drawCalls, stats.drawCalls);
   EXPECT_EQ(r().stats().triangles, stats.triangles);
   EXPECT_EQ(r().quality(), Quality::Medium);
   EXPECT_FLOAT_EQ(r().renderScale(), 0.75f);
   EXPECT_EQ(r().meshBytes(), bytes) << "the warm-up's own meshes stayed";
-  EXPECT_EQ(r().lastError(), "");
+  EXPECT_EQ(r().lastError(), error);
   const Image after = frame();
   EXPECT_TRUE(before.px == after.px);
   r().DestroyMesh(box);

@@ -43,23 +43,15 @@ Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 render::MeshId SceneRenderer::Mesh(const std::string& name) {
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return it->second;
-  const render::MeshData* d = MeshDataFor(name);
-  render::MeshId id = d ? r_.CreateMesh(*d) : 0;
-  meshes_[name] = id;
-  return id;
-}
-
-const render::MeshData* SceneRenderer::MeshDataFor(const std::string& name) {
-  auto it = meshData_.find(name);
-  if (it != meshData_.end()) return it->second.vertices.empty() ? nullptr : &it->second;
+  // The CPU copy lives only until it is uploaded: a textured copy builds it again.
   render::MeshData d;
   if (!art::Build(name, d)) {
     LogWarning("render", "no mesh called \"" + name + "\"; drawing a marker");
     art::Build("marker_cube", d);
   }
-  auto& slot = meshData_[name];
-  slot = std::move(d);
-  return slot.vertices.empty() ? nullptr : &slot;
+  render::MeshId id = d.vertices.empty() ? 0 : r_.CreateMesh(d);
+  meshes_[name] = id;
+  return id;
 }
 
 render::TextureId SceneRenderer::Surface(const std::string& name) {
@@ -83,8 +75,10 @@ render::MeshId SceneRenderer::TexturedMesh(const std::string& name, const std::s
   if (!tex || !(repeat > 0)) {
     if (tex) LogWarning("render", "texture repeat of \"" + name + "\" must be above 0; drawing it plain");
     id = Mesh(name);
-  } else if (const render::MeshData* d = MeshDataFor(name)) {
-    id = r_.CreateMesh(*d);
+  } else if (Mesh(name)) {
+    render::MeshData d;
+    if (!art::Build(name, d)) art::Build("marker_cube", d);
+    id = r_.CreateMesh(d);
     if (id) r_.SetMeshTexture(id, tex, repeat);
   }
   textured_.emplace(TexturedEntry{name, texture, repeat}, id);
@@ -119,23 +113,18 @@ render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
 
 void SceneRenderer::RebuildStatic() {
   railLines_.Clear();
-  for (auto& c : chunks_) {
-    r_.DestroyMesh(c.mesh);
-    if (c.far != c.mesh) r_.DestroyMesh(c.far);
-  }
   chunks_.clear();
+  parts_.clear();
   // Parts per chunk cell.
-  using Parts = std::vector<std::pair<const render::MeshData*, Mat4>>;
-  std::map<std::pair<int, int>, std::pair<Parts, Parts>> cells;  // near, far
+  std::map<std::pair<int, int>, std::vector<Part>> cells;
   auto add = [&](const std::string& mesh, const Mat4& m) {
-    const render::MeshData* d = MeshDataFor(mesh);
-    if (!d) return;
-    const render::MeshData* far = MeshDataFor(art::FarVersion(mesh));
+    const render::MeshId near = Mesh(mesh);
+    if (!near) return;
+    const std::string farName = art::FarVersion(mesh);
+    const render::MeshId far = farName == mesh ? near : Mesh(farName);
     Vec3 p{m.m[12], m.m[13], m.m[14]};
-    auto& cell =
-        cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}];
-    cell.first.push_back({d, m});
-    cell.second.push_back({far ? far : d, m});
+    cells[{static_cast<int>(std::floor(p.x / kChunkSize)), static_cast<int>(std::floor(p.z / kChunkSize))}].push_back(
+        {near, far ? far : near, m});
   };
   std::vector<RailCollider*> rails;
   std::vector<Scenery*> scenery;
@@ -235,12 +224,9 @@ void SceneRenderer::RebuildStatic() {
   (void)ground;
   for (auto& [cell, parts] : cells) {
     Chunk c;
-    c.mesh = r_.CreateStaticBatch(parts.first);
-    if (!c.mesh) continue;
-    const bool sameFar = std::equal(parts.first.begin(), parts.first.end(), parts.second.begin(),
-                                    [](const auto& a, const auto& b) { return a.first == b.first; });
-    c.far = sameFar ? c.mesh : r_.CreateStaticBatch(parts.second);
-    if (!c.far) c.far = c.mesh;
+    c.first = static_cast<uint32_t>(parts_.size());
+    c.count = static_cast<uint32_t>(parts.size());
+    parts_.insert(parts_.end(), parts.begin(), parts.end());
     c.center = {(cell.first + 0.5f) * kChunkSize, 0, (cell.second + 0.5f) * kChunkSize};
     c.radius = kChunkSize * 0.75f + 60;
     chunks_.push_back(c);
@@ -308,7 +294,9 @@ void SceneRenderer::Draw(int w, int h) {
       Vec3 d = c.center - eye;
       d.y = 0;
       const float dist = d.Length();
-      if (dist - c.radius <= reach) r_.DrawMesh(dist > kFarChunkDistance ? c.far : c.mesh, Mat4::Identity());
+      if (dist - c.radius > reach) continue;
+      const bool useFar = dist > kFarChunkDistance;
+      for (uint32_t i = c.first; i < c.first + c.count; ++i) r_.DrawMesh(useFar ? parts_[i].far : parts_[i].near, parts_[i].model);
     }
     for (RailLineRenderer* line : lines_)
       if (render::MeshId id = railLines_.MeshFor(*line)) r_.DrawMesh(id, Mat4::Identity());

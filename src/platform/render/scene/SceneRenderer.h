@@ -1,6 +1,7 @@
 // Draws the world through the renderer: meshes of MeshRenderer objects, the
-// rails, scattered scenery and ground (baked into static chunks once per
-// scene), every active camera by depth, then the widgets in draw order.
+// rails, scattered scenery and ground (laid out into chunks once per scene, each
+// piece a copy of a mesh shared by every scene), every active camera by depth,
+// then the widgets in draw order.
 #pragma once
 
 #include <map>
@@ -30,9 +31,14 @@ class SceneRenderer {
   size_t staticChunkCount() const { return chunks_.size(); }
 
  private:
+  // A piece of standing scenery: one copy of a shared mesh. Copies of one mesh
+  // are drawn together, so the scene costs no geometry of its own.
+  struct Part {
+    render::MeshId near = 0, far = 0;  ///< far: its cheaper version (or the same mesh)
+    Mat4 model;
+  };
   struct Chunk {
-    render::MeshId mesh = 0;
-    render::MeshId far = 0;  ///< the same parts in their far versions
+    uint32_t first = 0, count = 0;  ///< its parts in parts_
     Vec3 center;
     float radius = 0;
   };
@@ -55,7 +61,6 @@ class SceneRenderer {
   render::MeshId Mesh(const std::string& name);
   render::MeshId TexturedMesh(const std::string& name, const std::string& texture, float repeat);
   render::TextureId Surface(const std::string& name);
-  const render::MeshData* MeshDataFor(const std::string& name);
   /// The sprite drawn at the power of two (64..512) at or above `pixels`, so a big
   /// dial is as crisp as a small icon.
   render::TextureId Sprite(const std::string& name, float pixels);
@@ -82,8 +87,9 @@ class SceneRenderer {
   uint64_t builtFor_ = ~0ull;
   int framesDrawn_ = 0;
   std::vector<Chunk> chunks_;
+  std::vector<Part> parts_;
+  // Built and uploaded once for the run, whatever scene asks: levels share them.
   std::unordered_map<std::string, render::MeshId> meshes_;
-  std::unordered_map<std::string, render::MeshData> meshData_;
   std::map<SpriteEntry, render::TextureId, SpriteLess> sprites_;
   std::unordered_map<std::string, render::TextureId> surfaces_;
   std::map<TexturedEntry, render::MeshId, TexturedLess> textured_;
