@@ -9,12 +9,14 @@ namespace ts {
 TS_REFLECT(ButtonStates) {
   c.Field("lightFace", &ButtonStates::lightFace);
   c.Field("hornFace", &ButtonStates::hornFace);
+  c.Field("dashHornFace", &ButtonStates::dashHornFace);
   c.Field("onColor", &ButtonStates::onColor);
 }
 
 void ButtonStates::Start() {
   if (lightFace) lightOff_ = lightFace->color;
   if (hornFace) hornOff_ = hornFace->color;
+  if (dashHornFace) dashHornOff_ = dashHornFace->color;
 }
 
 void ButtonStates::LateUpdate() {
@@ -23,6 +25,7 @@ void ButtonStates::LateUpdate() {
   SoundManager* sm = SoundManager::instance.get();
   const bool sounding = sm && sm->HornSource && sm->HornSource->isPlaying();
   if (hornFace) hornFace->color = sounding ? onColor : hornOff_;
+  if (dashHornFace) dashHornFace->color = sounding ? onColor : dashHornOff_;
 }
 
 }  // namespace ts

@@ -14,8 +14,8 @@ class HeadlightGlow : public Component {
   Ref<MeshRenderer> pool;
   Color glow{1, 0.95f, 0.82f, 1};  ///< what the lit ballast looks like
   float dayBrightness = 1.3f;      ///< scene brightness at which the pool fades to minAlpha
-  float gain = 1.0f;               ///< opacity gained per unit of brightness below that
-  float minAlpha = 0.06f, maxAlpha = 0.62f;
+  float gain = 1.3f;               ///< opacity gained per unit of brightness below that
+  float minAlpha = 0.06f, maxAlpha = 0.75f;
 
   void Start() override;
   /// Tint for a scene lit by `env` (nullptr: the default daylight).

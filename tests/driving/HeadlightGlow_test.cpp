@@ -26,8 +26,8 @@ TEST_F(HeadlightGlowTest, ThePoolIsFaintByDayAndStrongAtDuskAndNight) {
   };
   const Case cases[] = {
       {"default daylight", "", 0.0f, 0.1f},
-      {"dusk", R"(, "lightColor": [0.9, 0.55, 0.38], "ambient": [0.22, 0.2, 0.3])", 0.4f, 0.62f},
-      {"night", R"(, "lightColor": [0.2, 0.22, 0.35], "ambient": [0.08, 0.09, 0.14])", 0.6f, 0.62f},
+      {"dusk", R"(, "lightColor": [0.9, 0.55, 0.38], "ambient": [0.22, 0.2, 0.3])", 0.55f, 0.75f},
+      {"night", R"(, "lightColor": [0.2, 0.22, 0.35], "ambient": [0.08, 0.09, 0.14])", 0.74f, 0.75f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

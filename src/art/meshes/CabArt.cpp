@@ -104,8 +104,8 @@ void DeskConsole(MeshBuilder& b, const Desk& d) {
     return Vec3{x, d.low + (d.high - d.low) * t, d.z0 + (d.z1 - d.z0) * t} + n * 0.03f;
   };
   const float w = d.x1 - d.x0;
-  Dial(b, on(d.x0 + w * 0.3f, 0.62f), n, 0.085f, 0.15f, kBlack);
-  Dial(b, on(d.x0 + w * 0.55f, 0.62f), n, 0.085f, 0.55f, kBlack);
+  Dial(b, on(d.x0 + w * 0.32f, 0.62f), n, 0.065f, 0.15f, kBlack);
+  Dial(b, on(d.x0 + w * 0.52f, 0.62f), n, 0.065f, 0.55f, kBlack);
   const Color lamps[] = {Rgb(60, 220, 90), Rgb(250, 180, 40), Rgb(235, 50, 40)};
   for (int k = 0; k < 3; ++k) {
     const Vec3 p = on(d.x0 + w * (0.72f + 0.08f * static_cast<float>(k)), 0.7f);
@@ -144,7 +144,7 @@ float UnderSightLine(Vec3 eye, float sillY, float sillZ, float z) {
 // its top under the sight line; a plain desk on the left; and where the front
 // wall is further off than the desk, a dash sloping from the desk to it.
 void Desks(MeshBuilder& b, const Room& r, Vec3 eye, bool screen) {
-  const float z0 = eye.z + 0.3f, z1 = std::min(eye.z + 1.0f, r.front - 0.02f);
+  const float z0 = eye.z + 0.4f, z1 = std::min(eye.z + 1.05f, r.front - 0.02f);
   // A desk against the front wall stops under the sill; one further back only under the sight line.
   float high = UnderSightLine(eye, r.sill, r.front, z1) - 0.1f;
   if (z1 >= r.front - 0.05f) high = std::min(high, r.sill - 0.06f);

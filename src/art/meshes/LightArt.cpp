@@ -39,7 +39,7 @@ void HeadlightPool(MeshBuilder& b) {
     const float t = static_cast<float>(row) / kRows;
     // Rows closer together near the lamp, where the light changes fastest.
     const float z = kStart + kLength * t * t;
-    const float halfWidth = 1.2f + 0.11f * z;
+    const float halfWidth = 1.6f + 0.11f * z;
     const float u = -1.0f + 2.0f * static_cast<float>(col) / kColumns;
     const float x = u * halfWidth;
     // Brightest a few metres out, fading to nothing at the far end and the sides.

@@ -1,6 +1,8 @@
 // Scene loading: now, at the end of the frame, or over two frames (async).
 #include "platform/engine/World.h"
 
+#include "platform/engine/HeapTrim.h"
+
 namespace ts {
 
 // ---------------------------------------------------------------- scenes
@@ -47,6 +49,7 @@ bool World::LoadSceneNow(const std::string& nameOrPath, std::string* err) {
     if (staged && e.empty()) {
       lastLoadError_.clear();
       SwapScene(std::move(staged), name);
+      ReturnFreedMemory();  // the old scene and the file's text are gone
       return true;
     }
   }

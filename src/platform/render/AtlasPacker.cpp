@@ -15,6 +15,11 @@ void ShelfPacker::Reset() {
   penX_ = pad_;
 }
 
+void ShelfPacker::Grow(int width, int height) {
+  width_ = std::max(width_, width);
+  height_ = std::max(height_, height);
+}
+
 bool ShelfPacker::Insert(int w, int h, int* x, int* y) {
   if (w <= 0 || h <= 0 || w + 2 * pad_ > width_ || h + 2 * pad_ > height_) return false;
   if (penX_ + w + pad_ > width_) {

@@ -9,6 +9,8 @@ class ShelfPacker {
   /// Finds room for a w x h box (plus padding); false when the atlas is full.
   bool Insert(int w, int h, int* x, int* y);
   void Reset();
+  /// Makes the atlas bigger (never smaller), keeping every box placed so far where it is.
+  void Grow(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
 

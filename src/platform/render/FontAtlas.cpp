@@ -15,16 +15,61 @@ namespace ts::render {
 namespace detail {
 
 FontBucket::FontBucket(int px, TTF_Font* font, std::vector<uint8_t>* scratch)
-    : px_(px), font_(font), packer_(AtlasSide(px), AtlasSide(px)), scratch_(scratch) {
+    : px_(px), font_(font), packer_(std::min(kFirstSide, MaxSide(px)), std::min(kFirstSide, MaxSide(px))),
+      scratch_(scratch) {
   ascent_ = TTF_FontAscent(font);
   lineSkip_ = static_cast<float>(TTF_FontLineSkip(font));
+  NewTexture();
+  ClearAtlas();
+}
+
+void FontBucket::NewTexture() {
   glGenTextures(1, &tex_);
   glBindTexture(GL_TEXTURE_2D, tex_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Doubles the atlas with every glyph kept where it is: the old texture is copied
+// into the corner of the new one, so cached boxes (and, through the hook, text
+// already queued this frame) only need the new name and halved coordinates.
+bool FontBucket::Grow() {
+  const int side = packer_.width();
+  if (side >= MaxSide(px_)) return false;
+  const GLuint old = tex_;
+  GLint readFbo = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+  const bool readable = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  NewTexture();
+  packer_.Grow(side * 2, side * 2);
   ClearAtlas();
+  if (readable) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, side);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &old);
+  float scale = 0.5f;
+  if (readable) {
+    for (auto& [cp, box] : glyphs_) {
+      box.uv.u0 *= scale;
+      box.uv.v0 *= scale;
+      box.uv.u1 *= scale;
+      box.uv.v1 *= scale;
+    }
+  } else {
+    // A driver that cannot read the atlas back: the glyphs are drawn again as asked
+    // (text queued already this frame shows blank once).
+    glyphs_.clear();
+    packer_.Reset();
+    scale = 1;
+  }
+  if (onGrow_) onGrow_(old, tex_, scale);
+  return true;
 }
 
 FontBucket::~FontBucket() {
@@ -107,7 +152,9 @@ bool FontBucket::Rasterise(uint32_t cp, GlyphBox* box) {
   if (x1 >= 0) {
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     int ax = 0, ay = 0;
-    if (!packer_.Insert(w, h, &ax, &ay)) {
+    bool placed = packer_.Insert(w, h, &ax, &ay);
+    while (!placed && Grow()) placed = packer_.Insert(w, h, &ax, &ay);
+    if (!placed) {
       fits = false;
       overflow_ = true;
     } else {

@@ -1,12 +1,16 @@
 // The UI font, rasterised with SDL_ttf a size at a time into one glyph atlas
-// per size; text is drawn at the next size up and scaled down a little.
+// per size; text is drawn at the next size up and scaled down a little. An
+// atlas starts small and doubles as glyphs arrive (most sizes only ever show a
+// few digits and words), up to a cap after which it starts over.
 #pragma once
 
 #include <GLES3/gl3.h>
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +33,12 @@ class FontBucket final : public GlyphSource {
 
   int px() const { return px_; }
   GLuint texture() const { return tex_; }
+  /// Pixels the atlas holds (one byte each).
+  size_t bytes() const { return static_cast<size_t>(packer_.width()) * static_cast<size_t>(packer_.height()); }
+  /// Told when the atlas moved to a bigger texture: text already queued with the
+  /// old one must draw from the new one, its coordinates times `uvScale`.
+  using GrowHook = std::function<void(GLuint oldTexture, GLuint newTexture, float uvScale)>;
+  void SetGrowHook(GrowHook hook) { onGrow_ = std::move(hook); }
 
   // Called between frames: an atlas that ran out of room starts over.
   void RecoverIfFull();
@@ -38,8 +48,11 @@ class FontBucket final : public GlyphSource {
   float LineSkip() const override { return lineSkip_; }
 
  private:
-  static int AtlasSide(int px) { return px <= 20 ? 512 : px <= 48 ? 1024 : 2048; }
+  static constexpr int kFirstSide = 256;
+  static int MaxSide(int px) { return px <= 20 ? 512 : px <= 48 ? 1024 : 2048; }
+  void NewTexture();
   void ClearAtlas();
+  bool Grow();
   bool Rasterise(uint32_t cp, GlyphBox* box);
 
   int px_;
@@ -52,6 +65,7 @@ class FontBucket final : public GlyphSource {
   int ascent_ = 0;
   float lineSkip_ = 0;
   bool overflow_ = false;
+  GrowHook onGrow_;
 };
 
 }  // namespace ts::render::detail

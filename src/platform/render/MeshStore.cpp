@@ -167,6 +167,7 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   bool opaque = true;
   for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && opaque; i += 4) opaque = rgba[i] == 255;
   d.textureOpaque.push_back(opaque);
+  d.textureSizes.push_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * 4 / 3);  // with its smaller levels
   return static_cast<TextureId>(d.textures.size());
 }
 
@@ -178,12 +179,21 @@ void Renderer::DestroyTexture(TextureId id) {
     if (m.texture == d.textures[id - 1]) m.texture = 0, m.texScale = 0;
   glDeleteTextures(1, &d.textures[id - 1]);
   d.textures[id - 1] = 0;
+  d.textureSizes[id - 1] = 0;
 }
 
 size_t Renderer::meshBytes() const {
   size_t total = 0;
   for (const GpuMesh& m : impl_->meshes)
     if (m.alive) total += m.bytes;
+  return total;
+}
+
+size_t Renderer::textureBytes() const {
+  size_t total = 0;
+  for (size_t bytes : impl_->textureSizes) total += bytes;
+  for (const auto& font : impl_->fonts)
+    if (font) total += font->bytes();
   return total;
 }
 

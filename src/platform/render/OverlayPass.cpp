@@ -50,8 +50,24 @@ FontBucket* Renderer::Impl::Font(float sizePx) {
       return nullptr;
     }
     fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], f, &glyphScratch);
+    fonts[k]->SetGrowHook([this](GLuint from, GLuint to, float uvScale) { RetargetText(from, to, uvScale); });
   }
   return fonts[k].get();
+}
+
+// Text queued this frame from an atlas that has just grown: same glyphs, new
+// texture, coordinates scaled to its size. The open run ends at the last vertex.
+void Renderer::Impl::RetargetText(GLuint from, GLuint to, float uvScale) {
+  for (size_t i = 0; i < uiRuns.size(); ++i) {
+    UiRun& run = uiRuns[i];
+    if (run.tex != from) continue;
+    run.tex = to;
+    const size_t end = i + 1 == uiRuns.size() ? ui.size() : static_cast<size_t>(run.first + run.count);
+    for (size_t v = static_cast<size_t>(run.first); v < end; ++v) {
+      ui[v].u *= uvScale;
+      ui[v].v *= uvScale;
+    }
+  }
 }
 
 void Renderer::Impl::FlushUi() {

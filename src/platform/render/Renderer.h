@@ -123,6 +123,9 @@ class Renderer {
   FrameStats stats() const;  // of the last finished frame
   /// Vertex and index data the live meshes hold on the GPU, in bytes.
   size_t meshBytes() const;
+  /// Pixels the live textures hold (pictures with their smaller levels, and the
+  /// glyph atlases), in bytes.
+  size_t textureBytes() const;
   /// Why the last CreateMesh/CreateTexture/... failed.
   const std::string& lastError() const;
 

@@ -103,6 +103,7 @@ struct Renderer::Impl {
   RenderScaleGovernor governor;
   std::chrono::steady_clock::time_point lastBegin{};
   std::vector<bool> textureOpaque;  // by TextureId - 1
+  std::vector<size_t> textureSizes;  // by TextureId - 1: bytes with the smaller levels, 0 once destroyed
 
   std::vector<GpuMesh> meshes;
   std::vector<uint32_t> touched;  // meshes with copies queued this frame
@@ -161,6 +162,7 @@ struct Renderer::Impl {
   void BeginRect(TextureId id, GLuint tex, Color c, float cornerRadius);
   void EndShape() { uiRuns.back().count = static_cast<int>(ui.size()) - uiRuns.back().first; }
   FontBucket* Font(float sizePx);
+  void RetargetText(GLuint from, GLuint to, float uvScale);
   void FlushUi();
 };
 

@@ -51,5 +51,28 @@ TEST(GlyphAtlasPacker, RejectsBoxesThatCanNeverFit) {
   EXPECT_TRUE(p.Insert(62, 30, &x, &y));
 }
 
+// A full atlas made bigger keeps what it placed and fills the new room below.
+TEST(GlyphAtlasPacker, GrowingKeepsPlacedBoxesAndAddsRoom) {
+  ShelfPacker p(64, 64, 1);
+  std::vector<Box> placed;
+  Box b{0, 0, 20, 20};
+  while (p.Insert(b.w, b.h, &b.x, &b.y)) placed.push_back(b);
+  ASSERT_EQ(placed.size(), 9u);  // three shelves of three
+  p.Grow(128, 128);
+  EXPECT_EQ(p.width(), 128);
+  EXPECT_EQ(p.height(), 128);
+  size_t more = 0;
+  while (p.Insert(b.w, b.h, &b.x, &b.y)) {
+    EXPECT_LE(b.x + b.w, 127);
+    EXPECT_LE(b.y + b.h, 127);
+    for (const Box& o : placed) ASSERT_FALSE(Overlap(b, o)) << "box " << more << " lands on an earlier one";
+    placed.push_back(b);
+    ASSERT_LT(++more, 100u);
+  }
+  EXPECT_GE(more, 12u) << "the new room was not used";
+  p.Grow(32, 32);  // never smaller
+  EXPECT_EQ(p.width(), 128);
+}
+
 }  // namespace
 }  // namespace ts::render

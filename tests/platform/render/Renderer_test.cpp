@@ -592,6 +592,41 @@ TEST_F(RendererTest, GlyphAtlasThatOverflowsRecoversNextFrame) {
   EXPECT_TRUE(Near(img.At(40, 30), {0, 0, 0}));
 }
 
+// A glyph atlas starts small and doubles as new glyphs arrive; text queued in
+// the same frame before the atlas grew still draws its own glyphs, pixel for
+// pixel as it does once the atlas is grown.
+TEST_F(RendererTest, GlyphAtlasGrowsAndTextQueuedBeforeStillShows) {
+  const float size = 90;  // a size no other test here uses: its atlas starts fresh
+  const std::string alphabet = "BCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string error = r().lastError();  // whatever an earlier test in this process left
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  const size_t before = r().textureBytes();
+  r().DrawText("A", 20, 140, size, {1, 1, 1, 1});
+  const size_t oneGlyph = r().textureBytes();
+  r().DrawText(alphabet, 20, -400, size, {1, 1, 1, 1});  // below the frame: only fills the atlas
+  r().DrawText("W", 160, 140, size, {1, 1, 1, 1});
+  r().EndFrame();
+  const Image grownMidFrame = Capture();
+  EXPECT_GT(oneGlyph, before) << "no atlas was made";
+  EXPECT_LE(oneGlyph - before, 256u * 256u) << "an atlas started big for one glyph";
+  EXPECT_GT(r().textureBytes(), oneGlyph) << "the atlas did not grow";
+
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  r().DrawText("A", 20, 140, size, {1, 1, 1, 1});
+  r().DrawText("W", 160, 140, size, {1, 1, 1, 1});
+  r().EndFrame();
+  const Image settled = Capture();
+  int lit = 0, differ = 0;
+  for (int y = 100; y < 240; ++y)
+    for (int x = 0; x < kW; ++x) {
+      lit += settled.At(x, y).r > 128;
+      differ += std::abs(settled.At(x, y).r - grownMidFrame.At(x, y).r) > 2;
+    }
+  EXPECT_GT(lit, 1500) << "the text is missing";
+  EXPECT_EQ(differ, 0) << "text queued before the atlas grew drew other pixels";
+  EXPECT_EQ(r().lastError(), error);
+}
+
 TEST_F(RendererTest, OverlayDrawsInCallOrderOverTheScene) {
   MeshId box = r().CreateMesh(Box({5, 5, 1}, {1, 0, 0}));
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
