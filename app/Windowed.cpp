@@ -41,6 +41,7 @@ int RunWindowed(const Options& opt) {
   }
   Random::SeedFromSystem();
   ApplySettings(*renderer);
+  renderer->OneOverlayShaderUntilWarm(true);  // the loading screen's first frame, cold, builds one
   renderer->SetAutoRenderScale(true);  // a slow machine trades the 3D view's sharpness for its frame rate
   if (opt.fullscreen) window->SetFullscreen(true);
   SceneRenderer scene(*renderer);
