@@ -129,3 +129,15 @@ click CamBtn
 until /Trains/Train8/Loco:CabView.inside == false within 3
 expect /Trains/Train8/Loco:MeshRenderer.enabled == true
 expect /Trains/Train8/Loco/Cab.active == false
+# Through Level1's curves at full speed the cab camera stays in the cab (the
+# effect camera's trigger first hands the view back to the chase view).
+set GameEnums.i_CurrentTrainSelected 4
+load Level1
+frames 2
+slider Throttle 1
+click CamBtn
+until TrainController.instance.camCount == 0 within 80
+click CamBtn
+until /Trains/Train4/Loco:CabView.inside == true within 3
+! until /Trains/Train4/Loco:CabView.inside == false within 20
+expect TrainController.instance.camCount == 1

@@ -70,7 +70,7 @@ load Level2
 frames 2
 set /Route/AITrain:AITrainMovement._Speed 5
 slider Throttle 1
-until /GoalStrip:GoalStrip.signalDistance <= 165 within 120
+until /GoalStrip:GoalStrip.signalDistance <= 100 within 120
 slider Throttle 0
 press BrakeBtn
 until TrainManager.instance.speed == 0 within 60
