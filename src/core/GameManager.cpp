@@ -53,6 +53,11 @@ void GameManager::GetFromPrefs() {
     SetInitialValueToPref();
   totalCoins = Prefs::GetInt(GameEnums::TotalCoins);
   totalBars = Prefs::GetInt(GameEnums::TotalBar);
+  // Our own addition: the app starts on the train last chosen in the garage,
+  // as long as it is still the player's.
+  const int chosen = Prefs::GetInt(TrainSelectionHandler::kChosenTrainKey, -1);
+  if (chosen > 0 && static_cast<size_t>(chosen) < TRAINS.size() && TRAINS[static_cast<size_t>(chosen)] == "1")
+    GameEnums::i_CurrentTrainSelected = chosen;
 }
 
 void GameManager::InializePrefs() {

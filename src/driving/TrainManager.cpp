@@ -95,7 +95,7 @@ void TrainManager::LateUpdate() {
 void TrainManager::UpdateWheelAcceleration() {
   if (TrainController::instance->IsMulti) return;
   // Reverse pulls twice as hard as drive.
-  float torque = isReverse ? speedSlider * -40000.0f : speedSlider * 20000.0f;
+  float torque = isReverse ? speedSlider * -2 * kDriveTorque : speedSlider * kDriveTorque;
   for (auto& wheel : wheelBody)
     if (wheel) wheel->AddRelativeTorque({torque, 0, 0});
 }

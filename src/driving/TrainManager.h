@@ -28,6 +28,8 @@ class TrainManager : public Component {
   Ref<GameObject> temp;
   std::vector<Ref<Rigidbody>> _constraints;  ///< slowed down hard after a crash
   Ref<GameObject> _blastEffect;              ///< template spawned at a crash
+  /// Torque each driven wheel gets per frame at full throttle in drive (reverse pulls twice as hard).
+  static constexpr float kDriveTorque = 20000;
 
   void Start() override;
   void Update() override;

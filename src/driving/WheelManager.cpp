@@ -14,7 +14,7 @@ void WheelManager::Start() {
     LogError("driving", gameObject().Path() + ": a WheelManager needs a Rigidbody on its wheel");
     return;
   }
-  wheel_->maxAngularVelocity = 80;
+  wheel_->maxAngularVelocity = kMaxSpin;
 }
 
 void WheelManager::Update() {
@@ -22,9 +22,9 @@ void WheelManager::Update() {
   if (TrainManager::instance->isDummyAI) return;
   float k = Time::deltaTime * dragspeed;
   const TrainController& tc = *TrainController::instance;
-  if (tc.isPanicBrakes) wheel_->drag = Lerp(wheel_->drag, 10, 2 * k);
+  if (tc.isPanicBrakes) wheel_->drag = Lerp(wheel_->drag, kPanicDrag, 2 * k);
   // Without the brake held the drag drops straight back, emergency or not.
-  wheel_->drag = tc.isBraking ? Lerp(wheel_->drag, 3, k) : 0;
+  wheel_->drag = tc.isBraking ? Lerp(wheel_->drag, kBrakeDrag, k) : 0;
 }
 
 }  // namespace ts

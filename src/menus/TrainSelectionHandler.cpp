@@ -3,6 +3,7 @@
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
 #include "menus/MenuManager.h"
+#include "menus/PurchaseCelebration.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
 #include "platform/services/Ads.h"
@@ -49,6 +50,7 @@ TS_REFLECT(TrainSelectionHandler) {
   c.Field("trainName", &TrainSelectionHandler::trainName);
   c.Field("trainNames", &TrainSelectionHandler::trainNames);
   c.Field("trainState", &TrainSelectionHandler::trainState);
+  c.Field("celebration", &TrainSelectionHandler::celebration);
   c.Method("OnButtonClickForTrainChange", &TrainSelectionHandler::OnButtonClickForTrainChange);
   c.Method("ResetData", &TrainSelectionHandler::ResetData);
   c.Method("TotalCoinInfo", &TrainSelectionHandler::TotalCoinInfo);
@@ -60,6 +62,7 @@ TS_REFLECT(TrainSelectionHandler) {
   c.Method("WatchVideoForUnlock", &TrainSelectionHandler::WatchVideoForUnlock);
   c.Method("SubscribeYoutube", &TrainSelectionHandler::SubscribeYoutube);
   c.Method("GoToDownload", &TrainSelectionHandler::GoToDownload);
+  c.Method("Swipe", &TrainSelectionHandler::Swipe);
   c.Method("OnClick", &TrainSelectionHandler::OnClick);
   c.Method("OnClickComplete", &TrainSelectionHandler::OnClickComplete);
   c.Method("Menuoptions", &TrainSelectionHandler::Menuoptions);
@@ -154,6 +157,7 @@ void TrainSelectionHandler::Start() {
   if (drawnWithoutProfile_) {
     StartSequence([](TrainSelectionHandler* self) -> Sequence {
       co_await WaitUntil([] { return GameManager::instance && GameManager::instance->started(); });
+      self->drawnTrain_ = -1;  // the first drawing knew no owned trains: not a purchase
       self->ResetData();
     }(this));
   }
@@ -218,6 +222,10 @@ void TrainSelectionHandler::ResetData() {
   rightArrow->gameObject().SetActive(i <= n - 2);
   if (trainName && i >= 0 && static_cast<size_t>(i) < trainNames.size()) trainName->text = trainNames[static_cast<size_t>(i)];
   if (trainState) trainState->text = isPlayBtnEnable ? "OWNED" : "LOCKED";
+  if (isPlayBtnEnable && i >= 0 && i < n && Prefs::GetInt(kChosenTrainKey, -1) != i) Prefs::SetInt(kChosenTrainKey, i);
+  if (celebration && i == drawnTrain_ && isPlayBtnEnable && !drawnOwned_) celebration->Play();
+  drawnTrain_ = i;
+  drawnOwned_ = isPlayBtnEnable;
   // The video counter is redrawn with the rest: a train bought (or won) while
   // on show must not keep asking for videos until the next train change.
   CheckVideoAdCount();
@@ -330,6 +338,12 @@ void TrainSelectionHandler::ResetToOriginalPos() {
 // The glide in FixedUpdate reads the chosen train every step, so there is
 // nothing to do here; kept because scenes bind it.
 void TrainSelectionHandler::SetCameraToCurrentlySelectedTrain() {}
+
+void TrainSelectionHandler::Swipe(int step) {
+  const int i = GameEnums::i_CurrentTrainSelected, n = static_cast<int>(trainSelectRef.size());
+  if (step > 0 && i < n - 1) OnClickComplete("rightArrow");
+  if (step < 0 && i > 0) OnClickComplete("leftArrow");
+}
 
 void TrainSelectionHandler::OnClick(std::string _click) { StartSequence(ClickAfterDelay(std::move(_click))); }
 

@@ -13,6 +13,7 @@ namespace ts {
 
 class TrainSelectionCamera;
 class SelectionTrainScript;
+class PurchaseCelebration;
 
 class TrainSelectionHandler : public Component {
   TS_COMPONENT(TrainSelectionHandler, Component)
@@ -56,6 +57,11 @@ class TrainSelectionHandler : public Component {
   Ref<Text> trainName;
   std::vector<std::string> trainNames;
   Ref<Text> trainState;
+  /// Played when the train on show becomes the player's (optional).
+  Ref<PurchaseCelebration> celebration;
+  /// Our own stored value: the owned train last chosen here, shown (and driven)
+  /// again at the next start.
+  static inline const std::string kChosenTrainKey = "garage.chosenTrain";
   /// Coins paid by the subscribe button and by each tap on the download-now picture.
   static constexpr int kSubscribeCoins = 7000;
   static constexpr int kDownloadCoins = 5000;
@@ -83,6 +89,9 @@ class TrainSelectionHandler : public Component {
   /// The download-now picture: 5000 coins and the promoted page.
   void GoToDownload();
 
+  /// A swipe across the showroom: the next (+1) or previous (-1) train, at once.
+  void Swipe(int step);
+
   void OnClick(std::string _click);
   void OnClickComplete(std::string _click);
   Sequence RequestToLoadNextScene(float levelTime, std::string levelName, std::string nextLevelLoad);
@@ -102,6 +111,8 @@ class TrainSelectionHandler : public Component {
   bool PriceOf(int i, int& price) const;
   uint64_t blink_ = 0;
   bool drawnWithoutProfile_ = false;
+  int drawnTrain_ = -1;  // the train and its state at the last redraw: a change to owned on the same train is a win
+  bool drawnOwned_ = false;
   bool glideWarned_ = false;
 };
 

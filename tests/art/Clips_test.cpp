@@ -20,7 +20,7 @@ const Expected kStandard[] = {
     {"engine_idle", true, 1.0f, 2.0f}, {"engine_slow", true, 1.0f, 2.0f}, {"engine_fast", true, 1.0f, 2.0f},
     {"brake", true, 0.5f, 3.0f},       {"horn", true, 1.2f, 1.8f},        {"level_end", false, 1.5f, 2.5f},
     {"click", false, 0.03f, 0.07f},    {"mg_engine", true, 0.3f, 3.0f},   {"mg_brakehorn", false, 0.2f, 2.0f},
-    {"mg_complete", false, 0.5f, 3.0f}, {"mg_failed", false, 1.0f, 4.0f},
+    {"mg_complete", false, 0.5f, 3.0f}, {"mg_failed", false, 1.0f, 4.0f}, {"unlock", false, 0.8f, 1.5f},
 };
 
 // How much louder the step across the loop seam is than the steps next to it. A click at the

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "menus/MenuTestSupport.h"
+#include "menus/ShowroomFraming.h"
 #include "menus/TrainSelectionCamera.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 
 namespace ts::test {
 namespace {
@@ -418,6 +424,166 @@ TEST_F(GarageTest, NeighbourFrontViewsGoBack) {
       EXPECT_EQ(front(t)->localPosition == start, wanted) << "train " << t;
     }
   }
+}
+
+// Swipes act at once on the showroom, and only there.
+TEST_F(GarageTest, SwipesAcrossTheShowroomStepThroughTheTrains) {
+  Open();
+  g->Load3DGame();
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const Vec2 middle{w * 0.5f, h * 0.55f};
+  int finger = 20;
+  auto swipe = [&](Vec2 from, Vec2 to) {
+    ++finger;
+    Input::FeedTouch(finger, TouchPhase::Began, from);
+    Frames(1);
+    Input::FeedTouch(finger, TouchPhase::Moved, (from + to) * 0.5f);
+    Frames(1);
+    Input::FeedTouch(finger, TouchPhase::Ended, to);
+    Frames(1);
+  };
+  const Vec2 left{-w * 0.2f, 0}, right{w * 0.2f, 0};
+  swipe(middle, middle + left);  // the row follows the finger: the next train comes in from the right
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
+  EXPECT_EQ(TextAt("/Canvas/TopBar/TrainName"), "Heritage Steam");
+  swipe(middle, middle + left);
+  swipe(middle, middle + right);
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
+  struct Case { const char* what; Vec2 from, to; };
+  const Vec2 play = At(kPlay)->GetComponent<Widget>()->ScreenRectPx().Center();
+  for (const Case& c : {Case{"too short", middle, middle + Vec2{-w * 0.03f, 0}},
+                        Case{"mostly upwards", middle, middle + Vec2{-w * 0.1f, h * 0.3f}},
+                        Case{"from the play button", play, play + left}}) {
+    SCOPED_TRACE(c.what);
+    swipe(c.from, c.to);
+    EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
+  }
+  g->OnClickComplete("BTN_FreeCoins");  // a pop-up over the showroom keeps the finger
+  swipe(middle, middle + left);
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
+  g->OnClickComplete("RewardClose");
+  g->enableCameraTouched();  // looking around: the drag is the camera's
+  swipe(middle, middle + left);
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
+  g->isCamRotation = false;
+  // At either end a swipe past it changes nothing; the arrows still work beside swipes.
+  Choose(8);
+  swipe(middle, middle + left);
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 8);
+  Steps("click leftArrow\nseconds 0.3\n");
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 7);
+}
+
+TEST_F(GarageTest, EveryTrainIsFramedInTheMiddleOfTheScreen) {
+  Open();
+  g->Load3DGame();
+  auto* cam = At("/GarageCamera")->GetComponent<Camera>();
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2400, 1080}}) {
+    Screen::width = static_cast<int>(size.x);
+    Screen::height = static_cast<int>(size.y);
+    SCOPED_TRACE(std::to_string(Screen::width) + "x" + std::to_string(Screen::height));
+    for (int i = 0; i < 9; ++i) {
+      SCOPED_TRACE("train " + std::to_string(i));
+      Choose(i);
+      Seconds(3);  // the glide settles
+      Vec3 lo, hi;
+      ASSERT_TRUE(ShowroomFraming::Bounds(*At("/Showroom/Train" + std::to_string(i)), lo, hi));
+      // The box's corners on screen: inside the free band, and its image centred there.
+      float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+      for (int k = 0; k < 8; ++k) {
+        Vec2 p;
+        ASSERT_TRUE(cam->WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}, p));
+        x0 = std::min(x0, p.x / size.x);
+        x1 = std::max(x1, p.x / size.x);
+        y0 = std::min(y0, p.y / size.y);
+        y1 = std::max(y1, p.y / size.y);
+      }
+      EXPECT_NEAR((x0 + x1) / 2, 0.5f, 0.02f);
+      EXPECT_NEAR((y0 + y1) / 2, 0.56f, 0.02f);
+      EXPECT_GE(x0, 0.24f);
+      EXPECT_LE(x1, 0.76f);
+      EXPECT_GE(y0, 0.34f);
+      EXPECT_LE(y1, 0.78f);
+      // It fills the band one way or the other.
+      EXPECT_TRUE(x1 - x0 > 0.45f || y1 - y0 > 0.38f) << (x1 - x0) << " x " << (y1 - y0);
+    }
+  }
+  Screen::width = 1280;
+  Screen::height = 720;
+}
+
+TEST_F(GarageTest, BuyingCelebratesBrieflyAndNeverHoldsUpThePlayer) {
+  Open();
+  g->Load3DGame();
+  const char* kBurst = "/Canvas/PurchaseCelebration/Burst";
+  auto* sound = At("/Canvas/PurchaseCelebration")->GetComponent<AudioSource>();
+  EXPECT_FALSE(Shown(kBurst));
+  Choose(1);
+  Choose(2);  // changing trains is no win
+  gm->totalCoins = 10;
+  g->OnClickComplete("buyBtn");  // nor is a buy that fails
+  Frames(1);
+  EXPECT_FALSE(Shown(kBurst));
+  EXPECT_EQ(sound->lastOneShot, "");
+  Choose(1);
+  gm->totalCoins = 2500;
+  g->OnClickComplete("buyBtn");
+  EXPECT_TRUE(Shown(kBurst));
+  EXPECT_EQ(sound->lastOneShot, "unlock");
+  // Nothing of it takes a touch: the play button under the burst works at once.
+  const Vec2 banner = At("/Canvas/PurchaseCelebration/Burst/Banner")->GetComponent<Widget>()->ScreenRectPx().Center();
+  Widget* front = UiSystem::Get().HitTest(banner);
+  EXPECT_TRUE(!front || !front->owner()->IsChildOf(At("/Canvas/PurchaseCelebration")));
+  Steps("click playBtn\nseconds 0.1\n");
+  EXPECT_TRUE(Shown(kBurst));
+  Seconds(0.3);
+  EXPECT_EQ(World::Get().sceneName(), "LevelSelection");
+}
+
+TEST_F(GarageTest, BurstClearsItselfAndWinsByVideoCelebrateToo) {
+  Open();
+  Choose(1);
+  for (int k = 0; k < 3; ++k) g->GetRewardAd();  // the third video unlocks it
+  EXPECT_TRUE(Shown("/Canvas/PurchaseCelebration/Burst"));
+  Seconds(1.0);
+  EXPECT_TRUE(Shown("/Canvas/PurchaseCelebration/Burst"));
+  Seconds(0.6);
+  EXPECT_FALSE(Shown("/Canvas/PurchaseCelebration/Burst"));
+}
+
+// Two real app runs on one data folder: the second starts on the owned train
+// the first last chose, and a train no longer owned is not brought back.
+TEST(GarageRuns, TheChosenOwnedTrainIsRememberedForTheNextStart) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / "ts_garage_remember_runs";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto run = [&](const std::string& steps) {
+    fs::path script = dir / "steps.tsx";
+    std::ofstream(script) << steps;
+    std::string cmd = std::string("'") + TS_TRACKSIDE_BIN + "' --headless --data-dir '" + dir.string() +
+                      "' --scene TrainSelection --script '" + script.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    return std::system(cmd.c_str());
+  };
+  EXPECT_EQ(run("frames 2\n"
+                "expect GameEnums.i_CurrentTrainSelected == 0\n"
+                "set prefs.TRAINS \"1#0#0#1#0#0#0#0#0\"\n"
+                "call GameManager.instance.GetCurrentValueFromDB\n"
+                "set GameEnums.i_CurrentTrainSelected 3\n"
+                "call /Garage:TrainSelectionHandler.OnButtonClickForTrainChange\n"
+                "expect prefs.garage.chosenTrain == 3\n"
+                "click rightArrow\n"
+                "seconds 0.3\n"
+                "expect GameEnums.i_CurrentTrainSelected == 4\n"
+                "expect prefs.garage.chosenTrain == 3\n"),  // a locked train on show is not the one chosen
+            0);
+  EXPECT_EQ(run("frames 2\n"
+                "expect GameEnums.i_CurrentTrainSelected == 3\n"
+                "expect /Canvas/TopBar/TrainName.text == \"Regional Electric\"\n"
+                "expect /Canvas/BottomBar/playBtn.visible == true\n"
+                "set prefs.TRAINS \"1#0#0#0#0#0#0#0#0\"\n"),
+            0);
+  EXPECT_EQ(run("frames 2\nexpect GameEnums.i_CurrentTrainSelected == 0\n"), 0);
 }
 
 }  // namespace

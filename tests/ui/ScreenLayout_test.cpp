@@ -62,6 +62,7 @@ class ScreenLayoutTest : public MenuTest, public ::testing::WithParamInterface<c
   void TearDown() override {
     Screen::width = 1280;
     Screen::height = 720;
+    GameEnums::i_CurrentTrainSelected = 0;
     MenuTest::TearDown();
   }
 };
@@ -73,7 +74,9 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
     // "Menu" is the very first start, with the privacy notice over it; "Menu again" a later one.
     const std::string scene = GetParam();
     if (scene == "Menu again") Prefs::SetInt("privacy", 1);
-    LoadScene(scene == "Menu again" ? "Menu" : scene);
+    // A locked train shows its lock, price and video counter as well.
+    GameEnums::i_CurrentTrainSelected = scene == "TrainSelection locked" ? 2 : 0;
+    LoadScene(scene == "Menu again" ? "Menu" : scene == "TrainSelection locked" ? "TrainSelection" : scene);
     Seconds(1);  // panels fade and pop in, prompts take their places
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     std::vector<Widget*> order, elements;
@@ -124,7 +127,7 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values("Menu", "Menu again", "TrainSelection", "LevelSelection", "Loading", "Level1", "Level2"));
+                         ::testing::Values("Menu", "Menu again", "TrainSelection", "TrainSelection locked", "LevelSelection", "Loading", "Level1", "Level2"));
 
 }  // namespace
 }  // namespace ts::test

@@ -196,6 +196,36 @@ Samples Click() {
   return s;
 }
 
+// A train bought: a quick rising arpeggio of bell-like notes (a major triad and its octave),
+// each ringing on under the next, with a soft shimmer of coins on top.
+Samples Unlock() {
+  const double start[4] = {0.0, 0.09, 0.18, 0.27};
+  const double hz[4] = {784.0, 987.8, 1174.7, 1568.0};  // G5 B5 D6 G6
+  Samples s(static_cast<size_t>(1.1 * kRate));
+  Noise rng(17);
+  for (int k = 0; k < 4; ++k) {
+    const size_t first = static_cast<size_t>(start[k] * kRate);
+    for (size_t i = first; i < s.size(); ++i) {
+      double t = static_cast<double>(i - first) / kRate;
+      // A bell: the fundamental and two inharmonic partials that die faster.
+      double v = std::sin(kTwoPi * hz[k] * t) * std::exp(-t * 4.5) +
+                 0.4 * std::sin(kTwoPi * hz[k] * 2.76 * t) * std::exp(-t * 9) +
+                 0.2 * std::sin(kTwoPi * hz[k] * 5.4 * t) * std::exp(-t * 16);
+      s[i] += static_cast<float>(v * (1 - std::exp(-t * 400)));
+    }
+  }
+  Samples sparkle(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    sparkle[i] = static_cast<float>(0.12 * rng.Next() * std::exp(-t * 5) * (0.5 + 0.5 * std::sin(kTwoPi * 23 * t)));
+  }
+  sparkle = Filter(sparkle, Biquad::HighPass(6000, 0.7), false);
+  for (size_t i = 0; i < s.size(); ++i) s[i] += sparkle[i];
+  Fade(s, 0.002, 0.25);
+  Normalize(s, 0.6f);
+  return s;
+}
+
 // Toy steam engine: a chuff every quarter second, accented like a two-cylinder puffer, with a
 // faint clockwork whirr.
 Samples ToyChuff() {
@@ -307,6 +337,7 @@ Samples SadTrombone() {
   RegisterStandardClip("horn", AirHorn);
   RegisterStandardClip("level_end", LevelEnd);
   RegisterStandardClip("click", Click);
+  RegisterStandardClip("unlock", Unlock);
   RegisterStandardClip("mg_engine", ToyChuff);
   RegisterStandardClip("mg_brakehorn", ToyWhistle);
   RegisterStandardClip("mg_complete", ToyComplete);

@@ -142,13 +142,18 @@ TEST(PrefsKill, KillWhileCreatingLeavesNoDamage) {
   std::sort(samples.begin(), samples.end());
   const auto openTime = samples[samples.size() / 2];
 
+  // At least kRounds rounds, and on until enough of them caught a writer mid-open: the calibration can be taken
+  // in a load spike that makes the later opens look quicker than they are, so a fixed round count is not enough.
   constexpr int kRounds = 100;
+  constexpr int kMaxRounds = 400;
+  constexpr int kWantKilledWhileOpening = kRounds / 4;
   constexpr unsigned kSeed = 77;
   std::mt19937 rng(kSeed);
   const long long spanUs = std::chrono::duration_cast<std::chrono::microseconds>(openTime).count() * 3 / 2;
   std::uniform_int_distribution<long long> delayUs(0, spanUs);
   int killedBeforeReady = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  int round = 0;
+  for (; round < kMaxRounds && (round < kRounds || killedBeforeReady < kWantKilledWhileOpening); ++round) {
     SCOPED_TRACE("seed " + std::to_string(kSeed) + ", round " + std::to_string(round));
     const std::string path = dir.File("fresh-" + std::to_string(round) + ".db");
     auto child = test::SpawnWithPipe(TS_STORE_WRITER_BIN, {"count", path});
@@ -173,8 +178,8 @@ TEST(PrefsKill, KillWhileCreatingLeavesNoDamage) {
     ASSERT_GE(store->GetInt("counter"), reported);
   }
   std::printf("[kill] creation: %d of %d rounds killed while opening (open takes %.2f ms)\n", killedBeforeReady,
-              kRounds, std::chrono::duration<double, std::milli>(openTime).count());
-  EXPECT_GE(killedBeforeReady, kRounds / 4);
+              round, std::chrono::duration<double, std::milli>(openTime).count());
+  EXPECT_GE(killedBeforeReady, kWantKilledWhileOpening);
 }
 
 }  // namespace
