@@ -150,6 +150,7 @@ int RunHeadless(const Options& optIn) {
   // moves it, and videos that report what the script says.
   Clocks::Install(std::make_unique<ManualClock>(kHeadlessClockStart));
   RewardedVideos::Install(std::make_unique<ScriptedVideoService>());
+  WebPages::Install(std::make_unique<HeadlessWebOpener>());
   std::string first = opt.scene.empty() ? "Loading" : opt.scene;
   if (!World::Get().LoadSceneNow(first, &err)) {
     std::cerr << "trackside: " << err << "\n";

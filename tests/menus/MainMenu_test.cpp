@@ -23,9 +23,10 @@ class MainMenuTest : public MenuTest {
 // Two real app runs on one data folder: the notice shows on the first only.
 TEST(MainMenuRuns, PrivacyNoticeOnTheFirstStartOnly) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(::testing::TempDir()) / "ts_menu_privacy_runs";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // A folder of its own: test programs of other builds run this test at the same time.
+  std::string pattern = (fs::path(::testing::TempDir()) / "ts_menu_privacy_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a folder from " << pattern;
+  const fs::path dir = pattern;
   auto run = [&](const std::string& steps) {
     fs::path script = dir / "steps.tsx";
     std::ofstream(script) << steps;
@@ -48,6 +49,7 @@ TEST(MainMenuRuns, PrivacyNoticeOnTheFirstStartOnly) {
                 "frames 2\n"
                 "expect /Canvas/Privacy_PopUp.visible == false\n"),
             0);
+  fs::remove_all(dir);
 }
 
 TEST_F(MainMenuTest, StartKeepsTheScreenAwake) {

@@ -8,11 +8,22 @@
 #include "platform/BuildSettings.h"
 #include "platform/boot/Boot.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Clock.h"
+#include "platform/services/RewardedVideo.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
 #include "support/TestEnv.h"
 
 namespace ts::test {
+
+namespace {
+std::vector<void (*)()>& StateResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+}  // namespace
+
+void AddStateReset(void (*reset)()) { StateResets().push_back(reset); }
 
 LogCapture::LogCapture() {
   previous_ = SetLogSink([this](LogLevel, const char* tag, const std::string& m) {
@@ -39,10 +50,11 @@ void WorldTest::SetUp() {
   web = w.get();
   WebPages::Install(std::move(w));
   Analytics::Clear();
-  GameEnums::ResetGlobals();
   SceneFile::SetContentDir(build::ContentDir());
   BootEngine();
-  ResetGameStatics();
+  Clocks::Install(nullptr);
+  RewardedVideos::Install(std::make_unique<ScriptedVideoService>());
+  for (auto reset : StateResets()) reset();
 }
 
 void WorldTest::TearDown() {

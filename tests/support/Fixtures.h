@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnums.h"
 #include "platform/engine/Engine.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneFile.h"
@@ -29,6 +28,10 @@ class LogCapture {
  private:
   LogSink previous_;
 };
+
+/// Adds a reset of a test program's own static state (the game's globals,
+/// say), run at the end of every WorldTest::SetUp, after the engine's.
+void AddStateReset(void (*reset)());
 
 class WorldTest : public ::testing::Test {
  protected:

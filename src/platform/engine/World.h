@@ -136,6 +136,8 @@ class World {
   void ReportException(Component* c, const char* what, const char* msg);
 
  private:
+  // Game-time comparisons allow for the rounding of summed frame times.
+  static constexpr double kTimeEpsilon = 1e-6;
   World() = default;
   template <class F>
   static void WalkTree(GameObject& o, F& fn) {

@@ -3,6 +3,7 @@
 // Sim(); nothing outside src/platform/physics includes this.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -239,5 +240,9 @@ class Simulation {
 };
 
 Simulation& Sim();
+
+inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+/// "Class on /Path", for messages.
+inline std::string Where(const Component& c) { return c.classInfo().name + " on " + c.gameObject().Path(); }
 
 }  // namespace ts::physbridge

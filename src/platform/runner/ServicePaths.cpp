@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Clock.h"
+#include "platform/services/Platform.h"
 #include "platform/services/RewardedVideo.h"
 
 namespace ts::ServicePaths {
@@ -24,7 +25,7 @@ bool ReadResult(const json& v, VideoResult& r, std::string& err) {
 }  // namespace
 
 bool Read(const std::string& path, json& out, std::string& err, bool& ok) {
-  if (!Starts(path, "clock.") && !Starts(path, "video.")) return false;
+  if (!Starts(path, "clock.") && !Starts(path, "video.") && !Starts(path, "web.")) return false;
   ok = true;
   if (path == "clock.now") {
     out = FormatLocalDateTime(Clocks::Now());
@@ -44,15 +45,24 @@ bool Read(const std::string& path, json& out, std::string& err, bool& ok) {
       out = json::array();
       for (VideoResult r : s->next) out.push_back(VideoResultName(r));
     }
+  } else if (path == "web.opened") {
+    auto* headless = dynamic_cast<HeadlessWebOpener*>(&WebPages::Get());
+    if (!headless) {
+      err = "web.opened is kept by the headless runs' web opener only";
+      ok = false;
+      return true;
+    }
+    out = headless->opened;
   } else {
-    err = "unknown path \"" + path + "\" (clock.now, video.next, video.fallback, video.shown, video.service)";
+    err = "unknown path \"" + path + "\" (clock.now, video.next, video.fallback, video.shown, video.service, "
+          "web.opened)";
     ok = false;
   }
   return true;
 }
 
 bool Write(const std::string& path, const json& value, std::string& err, bool& ok) {
-  if (!Starts(path, "clock.") && !Starts(path, "video.")) return false;
+  if (!Starts(path, "clock.") && !Starts(path, "video.") && !Starts(path, "web.")) return false;
   ok = false;
   if (path == "clock.now") {
     LocalDateTime t;

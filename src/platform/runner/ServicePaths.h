@@ -7,6 +7,7 @@
 //   video.fallback  what a video reports once the queue is empty
 //   video.shown     how many videos were asked for
 //   video.service   "scripted" or "offline" (the countdown screen); writing swaps it
+//   web.opened      the pages a headless run was asked to open (none is opened)
 #pragma once
 
 #include <string>

@@ -104,6 +104,16 @@ bool XdgWebOpener::Open(const std::string& url) {
   return true;
 }
 
+bool HeadlessWebOpener::Open(const std::string& url) {
+  if (!IsOpenableWebAddress(url)) {
+    LogWarning("web", "refused to open \"" + Excerpt(url) + "\": only http and https addresses are opened");
+    return false;
+  }
+  LogInfo("web", "headless run: not opening " + Excerpt(url));
+  opened.push_back(url);
+  return true;
+}
+
 namespace WebPages {
 namespace {
 std::unique_ptr<WebOpener>& Slot() {
@@ -115,6 +125,5 @@ WebOpener& Get() { return *Slot(); }
 void Install(std::unique_ptr<WebOpener> opener) { Slot() = opener ? std::move(opener) : std::make_unique<XdgWebOpener>(); }
 bool Open(const std::string& url) { return Get().Open(url); }
 }  // namespace WebPages
-
 
 }  // namespace ts

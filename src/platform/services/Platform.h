@@ -26,6 +26,15 @@ class XdgWebOpener : public WebOpener {
   std::string program = "xdg-open";
 };
 
+/// The opener of headless runs: it starts nothing (a script tapping a web
+/// button must never open a browser), logs each page it was asked for and
+/// keeps its address for the script (`web.opened`), after the same check.
+class HeadlessWebOpener : public WebOpener {
+ public:
+  bool Open(const std::string& url) override;
+  std::vector<std::string> opened;
+};
+
 /// Address check shared by every opener.
 bool IsOpenableWebAddress(const std::string& url);
 

@@ -100,16 +100,5 @@ TEST_F(DelaysTest, SequenceEndsWhenObjectIsDeactivatedOrDestroyed) {
   EXPECT_EQ(World::Get().liveSequenceCount(), 0u);
 }
 
-TEST_F(DelaysTest, AsyncSceneLoadReportsCompletionAndReplacesTheScene) {
-  AsyncHandle op = World::Get().LoadSceneAsync(std::string(TS_TEST_FIXTURES) + "/scenes/Level3.json");
-  EXPECT_FALSE(op->isDone);
-  Frames(1);
-  EXPECT_FALSE(op->isDone);
-  Frames(1);
-  EXPECT_TRUE(op->isDone);
-  EXPECT_EQ(World::Get().sceneName(), "Level3");
-  EXPECT_FALSE(World::Get().Find("d"));
-}
-
 }  // namespace
 }  // namespace ts::test

@@ -2,7 +2,6 @@
 
 #include "support/Fixtures.h"
 #include "support/Probe.h"
-#include "core/AppStart.h"
 
 namespace ts::test {
 namespace {
@@ -107,15 +106,6 @@ TEST_F(LifecycleTest, EmptyReferenceIsCaughtLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(Only(Probe::log, "good:LateUpdate").size(), 3u);
   EXPECT_EQ(World::Get().nullReferenceCount(), 3u);
   EXPECT_TRUE(logs.Contains("NullReference in Probe.Update on /bad"));
-}
-
-TEST_F(LifecycleTest, StaticInstanceReadsEmptyAfterSceneUnload) {
-  LoadText(R"({"objects":[{"prefab":"GameManager"},{"name":"X","components":[{"type":"IsMultiplayerCheck"}]}]})");
-  Frames(1);
-  ASSERT_TRUE(IsMultiplayerCheck::instance);
-  LoadText(R"({"objects":[]})");
-  EXPECT_FALSE(IsMultiplayerCheck::instance);
-  EXPECT_THROW(IsMultiplayerCheck::instance->IsMulti = true, NullReference);
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {

@@ -1,48 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/runner/RunnerFixture.h"
 #include "platform/widgets/Widgets.h"
-#include "support/Fixtures.h"
 #include "support/Probe.h"
 
 namespace ts::test {
 namespace {
-
-class RunnerTest : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    LoadText(R"({"objects":[
-      {"name":"P","components":[{"type":"Probe","label":"p"}]},
-      {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
-        {"name":"Go","position":[0,0,0],"components":[{"type":"Image","size":[200,100]},
-          {"type":"Button","onClick":[{"target":"/P:Probe","method":"Tick"}]}]},
-        {"name":"Hidden","active":false,"position":[400,0,0],"components":[{"type":"Image"},{"type":"Button"}]},
-        {"name":"Throttle","position":[-400,0,0],"components":[{"type":"Slider","size":[300,60]}]},
-        {"name":"Cover","position":[0,0,0],"components":[{"type":"Image","size":[50,50]}]}
-      ]}]})");
-  }
-};
-
-TEST_F(RunnerTest, PrintSetCallAndExpect) {
-  std::string out, err;
-  int rc = Script(
-      "set /P:Probe.counter 5\n"
-      "call /P:Probe.Add 2\n"
-      "print /P:Probe.counter\n"
-      "expect /P:Probe.counter == 7\n"
-      "set GameEnums.iCurrentLevel 3\n"
-      "expect GameEnums.iCurrentLevel == 3\n"
-      "set prefs.Greeting \"hello there\"\n"
-      "expect prefs.Greeting == \"hello there\"\n"
-      "expect prefs.Absent == 0\n"
-      "print /Canvas/Go.position\n"
-      "frames 2\n"
-      "expect time.frame == 2\n",
-      &out, &err);
-  EXPECT_EQ(rc, 0) << err;
-  EXPECT_NE(out.find("/P:Probe.counter = 7"), std::string::npos) << out;
-  EXPECT_NE(out.find("/Canvas/Go.position = [0, 0, 0]"), std::string::npos) << out;
-}
 
 TEST_F(RunnerTest, FailedExpectationNamesPathWantedAndActualAndRunGoesOn) {
   std::string out, err;

@@ -1,6 +1,7 @@
 // The scene renderer's level of detail: chunks of track and scenery far from the
 // camera draw their cheaper versions, and nothing in view goes missing for it.
-// Draws real frames into a hidden window; skipped without a display.
+// Draws real frames into a hidden window; skipped without a display. It draws
+// the game's own track and platform art, so it runs with the game's tests.
 #include "platform/render/scene/SceneRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,126 @@
+// One frame of the world, in the order platform/engine/Loop.h lists, and the
+// lifecycle calls it makes.
+#include <algorithm>
+
+#include "platform/engine/World.h"
+
+namespace ts {
+
+namespace {
+constexpr int kMaxStepsPerFrame = 16;
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::ComponentAwake(Component* c) {
+  if (c->awoken_) return;
+  c->awoken_ = true;
+  c->liveIndex_ = live_.size();
+  live_.push_back(c);
+  Guard(c, "Awake", [&] { c->Awake(); });
+}
+
+void World::ComponentEnabled(Component* c, bool on) {
+  if (on) {
+    c->enableCalled_ = true;
+    Guard(c, "OnEnable", [&] { c->OnEnable(); });
+  } else {
+    c->enableCalled_ = false;
+    Guard(c, "OnDisable", [&] { c->OnDisable(); });
+    // Sequences end with the object's deactivation.
+    if (!c->object_->activeInHierarchy()) StopSequencesOf(c);
+  }
+}
+
+void World::ReportNullReference(Component* c, const char* what, const char* msg) {
+  ++nullRefs_;
+  std::string where = c ? c->classInfo().name + "." + what + " on " + (c->owner() ? c->owner()->Path() : "?") : what;
+  LogError("engine", "NullReference in " + where + ": " + msg);
+}
+
+void World::ReportException(Component* c, const char* what, const char* msg) {
+  ++nullRefs_;  // counted with empty references: either way the callback did not finish
+  std::string where = c ? c->classInfo().name + "." + what + " on " + (c->owner() ? c->owner()->Path() : "?") : what;
+  LogError("engine", "error in " + where + ": " + Excerpt(msg, 300));
+}
+
+template <class F>
+void World::ForEachLive(F&& fn) {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && !c->dead_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) fn(c);
+  }
+}
+
+void World::AddSystem(EngineSystem* sys) {
+  if (std::find(systems_.begin(), systems_.end(), sys) != systems_.end()) return;
+  systems_.push_back(sys);
+  std::stable_sort(systems_.begin(), systems_.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+}
+
+void World::RemoveSystem(EngineSystem* sys) { systems_.erase(std::remove(systems_.begin(), systems_.end(), sys), systems_.end()); }
+
+void World::Step(float realDt) {
+  for (auto* s : systems_) s->FrameInput(realDt);
+  Time::unscaledDeltaTime = realDt;
+  Time::realtimeSinceStartup += realDt;
+  float dt = realDt * Time::timeScale;
+  Time::deltaTime = dt;
+  Time::time += dt;
+  Time::smoothDeltaTime = Time::frameCount == 0 ? dt : Time::smoothDeltaTime * 0.8f + dt * 0.2f;
+  ++Time::frameCount;
+
+  auto startPass = [&] {
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = live_[i];
+      if (c && !c->dead_ && !c->started_ && c->enabled_ && c->object_->activeInHierarchy_) {
+        c->started_ = true;
+        Guard(c, "Start", [&] { c->Start(); });
+      }
+    }
+  };
+
+  startPass();
+  fixedAccumulator_ += dt;
+  int steps = 0;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime - kTimeEpsilon && steps < kMaxStepsPerFrame) {
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::inFixedStep = true;
+    ForEachLive([&](Component* c) { Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    for (auto* s : systems_) s->PhysicsStep(Time::fixedDeltaTime);
+    Time::inFixedStep = false;
+    ++Time::fixedStepCount;
+    ++steps;
+  }
+  if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0;  // a long stall: drop the backlog
+
+  for (auto* s : systems_) s->PreUpdate();
+  startPass();
+  ForEachLive([&](Component* c) { Guard(c, "Update", [&] { c->Update(); }); });
+  RunInvokes();
+  RunSequences();
+  for (size_t i = 0; i < delayedDestroy_.size();) {
+    if (!delayedDestroy_[i].obj) {
+      delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+    } else if (delayedDestroy_[i].due <= Time::time + kTimeEpsilon) {
+      Destroy(delayedDestroy_[i].obj.get());
+      delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (auto* s : systems_) s->PostUpdate();
+  ForEachLive([&](Component* c) { Guard(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+  for (auto* s : systems_) s->EndFrame();
+  FlushDestroyed();
+  ApplyPendingLoad();
+}
+
+void World::SetApplicationPaused(bool paused) {
+  ForEachLive([&](Component* c) { Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+}
+
+}  // namespace ts
