@@ -17,6 +17,8 @@ class GarageSwipe : public Component {
   Ref<TrainSelectionHandler> garage;
   float minTravel = 0.06f;  ///< share of the screen's width a swipe must cover
   float sideways = 1.5f;    ///< how much more sideways than up or down it must go
+  /// How far the showroom follows the finger: world units for a drag across half the screen.
+  float follow = 4;
 
   void Update() override;
 

@@ -174,7 +174,7 @@ void TrainSelectionHandler::FixedUpdate() {
     return;
   }
   GameObject& cam = camRef->transform();
-  cam.SetPosition(Lerp(cam.position(), _Target[static_cast<size_t>(i)]->position(), Time::fixedDeltaTime * 3));
+  cam.SetPosition(Lerp(cam.position(), _Target[static_cast<size_t>(i)]->position() + dragOffset, Time::fixedDeltaTime * 3));
 }
 
 bool TrainSelectionHandler::IsOwned(int i) const {

@@ -91,6 +91,8 @@ class TrainSelectionHandler : public Component {
 
   /// A swipe across the showroom: the next (+1) or previous (-1) train, at once.
   void Swipe(int step);
+  /// While a finger drags the showroom, the camera glides to its anchor plus this (world units).
+  Vec3 dragOffset;
 
   void OnClick(std::string _click);
   void OnClickComplete(std::string _click);

@@ -458,6 +458,21 @@ TEST_F(GarageTest, SwipesAcrossTheShowroomStepThroughTheTrains) {
     swipe(c.from, c.to);
     EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
   }
+  // A finger held part way: the row has slid with it (the camera toward the next train), and
+  // let go short of a swipe it slides back to the train on show.
+  GameObject* cam = At("/GarageCamera");
+  const Vec3 anchor = At("/Anchors/Anchor1")->position();
+  Seconds(3);
+  ++finger;
+  Input::FeedTouch(finger, TouchPhase::Began, middle);
+  Frames(1);
+  Input::FeedTouch(finger, TouchPhase::Moved, middle + Vec2{-w * 0.05f, 0});
+  Seconds(2);
+  EXPECT_GT(Dot(cam->position() - anchor, cam->right()), 0.2f);
+  Input::FeedTouch(finger, TouchPhase::Ended, middle + Vec2{-w * 0.05f, 0});
+  Seconds(3);
+  EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
+  EXPECT_LT(Distance(cam->position(), anchor), 0.01f);
   g->OnClickComplete("BTN_FreeCoins");  // a pop-up over the showroom keeps the finger
   swipe(middle, middle + left);
   EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);

@@ -33,7 +33,7 @@ void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend) {
 // Which variant draws a rect, and whether it needs blending.
 void Renderer::Impl::BeginRect(TextureId id, GLuint tex, Color c, float cornerRadius) {
   if (cornerRadius > 0) return BeginShape(tex, kUiRounded, true);
-  const bool opaque = c.a >= 1 && (!tex || textureOpaque[id - 1]);
+  const bool opaque = c.a >= 1 && (!tex || pictures[id - 1].opaque);
   BeginShape(tex, tex ? kUiPicture : kUiSolid, !opaque);
 }
 
@@ -121,6 +121,22 @@ GLuint OverlayTexture(ImplT& d, TextureId tex, const char* call) {
 void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMethod method, float cornerRadius) {
   Impl& d = *impl_;
   GLuint gl = OverlayTexture(d, tex, "DrawRect");
+  // A whole picture with a flat inside (a button, a disc): the inside is drawn as
+  // plain colour, which reads no texels, and only the rim samples the picture.
+  Rect inner;
+  if (gl && fillAmount >= 1 && !(cornerRadius > 0) && !d.pictures[tex - 1].opaque) {
+    const PictureInfo& p = d.pictures[tex - 1];
+    if (CoreOnScreen(r, p.w, p.h, p.core, &inner)) {
+      d.BeginShape(gl, kUiPicture, true);
+      AppendRim(d.ui, r, inner, c, UvRect{}, UiMode::Picture);
+      d.EndShape();
+      const Color k{c.r * p.core.color.r, c.g * p.core.color.g, c.b * p.core.color.b, c.a};
+      d.BeginShape(0, kUiSolid, k.a < 1);
+      AppendRect(d.ui, inner, k, UvRect{}, 1, FillMethod::Horizontal, 0, UiMode::Solid);
+      d.EndShape();
+      return;
+    }
+  }
   d.BeginRect(tex, gl, c, cornerRadius);
   AppendRect(d.ui, r, c, UvRect{}, fillAmount, method, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);
   d.EndShape();

@@ -58,6 +58,13 @@ struct Run {
   bool mirrored;   // an instance turns the winding over: draw both sides
 };
 
+// What the overlay knows of a picture, by TextureId - 1.
+struct PictureInfo {
+  int w = 0, h = 0;
+  bool opaque = false;  // every texel: drawn without blending
+  PictureCore core;     // its flat inside, drawn as a plain colour
+};
+
 struct UiRun {
   GLuint tex;  // 0 until a textured shape joins the run
   int first;
@@ -102,7 +109,7 @@ struct Renderer::Impl {
   bool autoRenderScale = false;
   RenderScaleGovernor governor;
   std::chrono::steady_clock::time_point lastBegin{};
-  std::vector<bool> textureOpaque;  // by TextureId - 1
+  std::vector<detail::PictureInfo> pictures;  // by TextureId - 1
   std::vector<size_t> textureSizes;  // by TextureId - 1: bytes with the smaller levels, 0 once destroyed
 
   std::vector<GpuMesh> meshes;

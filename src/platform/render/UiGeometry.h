@@ -2,6 +2,7 @@
 // corners, and plain textured quads for glyphs. Pixels, bottom-left origin.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -36,5 +37,27 @@ void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fi
 /// Appends an axis-aligned quad with explicit texture coordinates.
 void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, UvRect uv,
                 Color c, UiMode mode);
+
+/// The box of a picture whose texels are all one opaque colour, in texels
+/// (rows top first, x1/y1 exclusive); empty when there is none worth using.
+struct PictureCore {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  Color color;  // of every texel in the box
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+/// Finds the largest box, inset alike from every edge, of texels equal to the
+/// middle one, when that one is opaque. Sprites such as buttons and discs are
+/// one flat colour inside an outline.
+PictureCore FindPictureCore(int w, int h, const uint8_t* rgba);
+
+/// Where a rect showing a whole `texW` x `texH` picture is that picture's core,
+/// with room for the sampler's filtering (each pixel may read texels a few
+/// pixels away once the picture is shrunk): pixels nearer the rim than that
+/// still need the picture. False when no useful part of the rect is left.
+bool CoreOnScreen(Rect r, int texW, int texH, const PictureCore& core, Rect* inner);
+
+/// Appends `r` minus `inner` (which lies inside it) as up to four boxes, with
+/// the texture coordinates the whole rect would have there.
+void AppendRim(std::vector<UiVertex>& out, Rect r, Rect inner, Color c, UvRect uv, UiMode mode);
 
 }  // namespace ts::render

@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/render/PngIo.h"
 #include "platform/render/Window.h"
@@ -687,6 +690,58 @@ TEST_F(RendererTest, OpaqueAndSeeThroughShapesOfEveryKindKeepTheirOrder) {
   EXPECT_EQ(letterUnderBar, 0);
   r().DestroyTexture(opaque);
   r().DestroyTexture(clear);
+}
+
+// A button-like picture (flat inside, a darker ring, see-through corners) is
+// drawn with its flat inside as plain colour: at every size and tint the pixels
+// match the picture drawn whole (the turned-by-nothing rect is never split).
+TEST_F(RendererTest, PicturesWithAFlatInsideLookTheSameDrawnInParts) {
+  constexpr int kSide = 128;
+  std::vector<uint8_t> px(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      // Distance to a square of side 124 with corners rounded by 24.
+      const float qx = std::max(std::fabs(x - 63.5f) - 38, 0.0f), qy = std::max(std::fabs(y - 63.5f) - 38, 0.0f);
+      const float d = std::hypot(qx, qy) - 24;
+      const uint8_t a = d < -1 ? 255 : d < 1 ? 128 : 0;
+      const bool ring = d > -5;
+      const uint8_t c[4] = {static_cast<uint8_t>(ring ? 90 : 200), static_cast<uint8_t>(ring ? 50 : 120),
+                            static_cast<uint8_t>(ring ? 20 : 40), a};
+      std::copy(c, c + 4, &px[(static_cast<size_t>(y) * kSide + x) * 4]);
+    }
+  TextureId tex = r().CreateTexture(kSide, kSide, px.data());
+  ASSERT_NE(tex, 0u) << r().lastError();
+  struct Case {
+    Rect rect;
+    Color tint;
+  } cases[] = {
+      {{20.3f, 30.6f, 128, 128}, {1, 1, 1, 1}},   // texel for pixel, off the pixel grid
+      {{50, 40, 70, 70}, {0.5f, 1, 0.8f, 1}},     // shrunk, tinted
+      {{60, 60, 40, 40}, {1, 1, 1, 0.6f}},        // shrunk three times, see-through
+      {{10, 10, 220, 200}, {0.9f, 0.9f, 1, 1}},   // stretched
+  };
+  for (const Case& c : cases) {
+    Image split, whole;
+    int splitDraws = 0;
+    for (bool parts : {true, false}) {
+      r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+      r().DrawRect({0, 0, kW, kH}, {0.1f, 0.6f, 0.3f, 1});  // something to see through to
+      if (parts) r().DrawRect(c.rect, c.tint, tex);
+      else r().DrawRectRotated(c.rect, c.tint, tex, 0, 0, 0);
+      r().EndFrame();
+      (parts ? split : whole) = Capture();
+      if (parts) splitDraws = r().stats().drawCalls;
+    }
+    EXPECT_GT(splitDraws, 2) << "the picture at " << c.rect.w << " px was not drawn in parts";
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Rgb a = split.At(x, y), b = whole.At(x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(worst, 1) << "at " << c.rect.w << " px";
+  }
+  r().DestroyTexture(tex);
 }
 
 // A frame of the window's size goes straight into the window; kept frames and
