@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/App.h"
 #include "app/Devices.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
@@ -23,6 +25,10 @@ namespace trackside {
 using namespace ts;
 
 int RunWindowed(const Options& opt) {
+  // The standard clips take a tenth of a second to synthesize: on another core
+  // while the window and the first frame are made. The mixer's first use waits
+  // for them (it comes after the first frame).
+  std::jthread clips([] { audio::StandardClips(); });
   std::string err;
   render::WindowDesc desc;
   auto window = render::Window::Create(desc, &err);
@@ -41,6 +47,7 @@ int RunWindowed(const Options& opt) {
   }
   Random::SeedFromSystem();
   ApplySettings(*renderer);
+  renderer->OneOverlayShaderUntilWarm(true);  // the loading screen's first frame, cold, builds one
   renderer->SetAutoRenderScale(true);  // a slow machine trades the 3D view's sharpness for its frame rate
   if (opt.fullscreen) window->SetFullscreen(true);
   SceneRenderer scene(*renderer);

@@ -17,6 +17,13 @@ using namespace detail;  // the renderer's own parts
 
 // Shapes join the last run when they draw the same way; draw order is kept.
 void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend) {
+  if (generalOverlayUntilWarm && !warmed) {
+    // The rounded variant draws every kind by its vertices' mode; blending an
+    // opaque shape gives the same pixels, and a blend state is a variant too.
+    if (variant == kUiSolid) tex = 0;
+    variant = kUiRounded;
+    blend = true;
+  }
   if (!uiRuns.empty()) {
     UiRun& last = uiRuns.back();
     if (last.variant == variant && last.blend == blend) {

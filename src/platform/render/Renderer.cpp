@@ -209,6 +209,8 @@ void Renderer::SetAutoRenderScale(bool on) {
 }
 void Renderer::KeepFrames(bool keep) { impl_->keepFrames = keep; }
 
+void Renderer::OneOverlayShaderUntilWarm(bool on) { impl_->generalOverlayUntilWarm = on; }
+
 void Renderer::WarmUp() {
   Impl& d = *impl_;
   if (d.warmed || d.inFrame) return;

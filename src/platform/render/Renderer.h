@@ -96,6 +96,10 @@ class Renderer {
   /// the driver's first-use work is not paid by a level's first frame. Once
   /// per renderer; call it while little else happens (a loading screen).
   void WarmUp();
+  /// Until WarmUp runs, draws every overlay shape with the one general shader
+  /// (the same pixels), so a first frame with a cold shader cache has one
+  /// overlay program to build instead of one per kind of shape. Off by default.
+  void OneOverlayShaderUntilWarm(bool on);
 
   void BeginFrame(int widthPx, int heightPx, const Light& light, const Fog& fog, const Sky& sky);
   /// Queued for every view of this frame; many copies of one mesh are instanced.

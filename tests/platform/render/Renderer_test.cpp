@@ -747,6 +747,52 @@ TEST_F(RendererTest, PicturesWithAFlatInsideLookTheSameDrawnInParts) {
 // A frame of the window's size goes straight into the window; kept frames and
 // frames of another size go through a target of their own. All three show the
 // same picture, and the kept one can still be saved after the swap.
+// Told to, a renderer draws every overlay shape with the one general shader
+// until its warm-up (a cold first frame then builds one program): the same
+// pixels from fewer runs. The warm-up brings the cheap variants back.
+TEST_F(RendererTest, GeneralOverlayShaderBeforeWarmUpDrawsTheSamePixels) {
+  auto frame = [](Renderer& rr, FrameStats* stats) {
+    const uint8_t white[4] = {255, 255, 255, 255}, halfWhite[4] = {255, 255, 255, 128};
+    const TextureId opaque = rr.CreateTexture(1, 1, white), clear = rr.CreateTexture(1, 1, halfWhite);
+    rr.BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+    rr.DrawRect({0, 0, 200, 100}, {0, 1, 0, 1});
+    rr.DrawRect({0, 0, 100, 100}, {1, 0, 0, 0.5f});
+    rr.DrawRect({20, 20, 20, 20}, {0, 0, 1, 1}, opaque);
+    rr.DrawRect({60, 20, 20, 20}, {1, 1, 1, 1}, clear);
+    rr.DrawRect({120, 10, 60, 60}, {0, 0, 1, 1}, 0, 1, FillMethod::Horizontal, 10);
+    rr.DrawRectRotated({200, 120, 60, 30}, {1, 0.5f, 0, 1}, opaque, 30, 230, 135);
+    rr.DrawText("Hg", 210, 40, 60, {1, 1, 1, 1});
+    rr.DrawRect({210, 0, 60, 30}, {0, 0, 0, 1});
+    rr.EndFrame();
+    *stats = rr.stats();
+    const std::string path = ::testing::TempDir() + "ts_render_general_" + std::to_string(::getpid()) + ".png";
+    std::string err;
+    Image img;
+    EXPECT_TRUE(rr.SaveScreenshot(path, &err)) << err;
+    EXPECT_TRUE(ReadPng(path, &img.w, &img.h, &img.px, &err)) << err;
+    std::remove(path.c_str());
+    rr.DestroyTexture(opaque);
+    rr.DestroyTexture(clear);
+    return img;
+  };
+  FrameStats usual, general, warm;
+  const Image want = frame(r(), &usual);
+  std::string err;
+  auto fresh = Renderer::Create(&err);  // one never warmed up, on the same window
+  ASSERT_TRUE(fresh) << err;
+  fresh->OneOverlayShaderUntilWarm(true);
+  const Image got = frame(*fresh, &general);
+  fresh->WarmUp();
+  const Image after = frame(*fresh, &warm);
+  ASSERT_EQ(got.px.size(), want.px.size());
+  int differ = 0;
+  for (size_t i = 0; i < want.px.size(); ++i) differ += std::abs(got.px[i] - want.px[i]) > 1;
+  EXPECT_EQ(differ, 0) << "the general shader drew other pixels";
+  EXPECT_LT(general.drawCalls, usual.drawCalls) << "the shapes were not drawn through one shader";
+  EXPECT_EQ(warm.drawCalls, usual.drawCalls) << "the warm-up did not bring the variants back";
+  EXPECT_TRUE(after.px == want.px);
+}
+
 TEST_F(RendererTest, FramesLookTheSameStraightInTheWindowOrKept) {
   MeshId box = r().CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
   auto frame = [&](int w, int h) {
