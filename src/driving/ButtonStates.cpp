@@ -10,6 +10,7 @@ TS_REFLECT(ButtonStates) {
   c.Field("lightFace", &ButtonStates::lightFace);
   c.Field("hornFace", &ButtonStates::hornFace);
   c.Field("dashHornFace", &ButtonStates::dashHornFace);
+  c.Field("dashLightFace", &ButtonStates::dashLightFace);
   c.Field("onColor", &ButtonStates::onColor);
 }
 
@@ -17,11 +18,14 @@ void ButtonStates::Start() {
   if (lightFace) lightOff_ = lightFace->color;
   if (hornFace) hornOff_ = hornFace->color;
   if (dashHornFace) dashHornOff_ = dashHornFace->color;
+  if (dashLightFace) dashLightOff_ = dashLightFace->color;
 }
 
 void ButtonStates::LateUpdate() {
   TrainManager* tm = TrainManager::instance.get();
-  if (lightFace) lightFace->color = tm && tm->Light && tm->Light->activeSelf() ? onColor : lightOff_;
+  const bool lit = tm && tm->Light && tm->Light->activeSelf();
+  if (lightFace) lightFace->color = lit ? onColor : lightOff_;
+  if (dashLightFace) dashLightFace->color = lit ? onColor : dashLightOff_;
   SoundManager* sm = SoundManager::instance.get();
   const bool sounding = sm && sm->HornSource && sm->HornSource->isPlaying();
   if (hornFace) hornFace->color = sounding ? onColor : hornOff_;

@@ -13,13 +13,14 @@ class ButtonStates : public Component {
  public:
   Ref<Image> lightFace;
   Ref<Image> hornFace;
-  Ref<Image> dashHornFace;  ///< the cab dashboard's horn button
+  Ref<Image> dashHornFace;   ///< the cab dashboard's horn button
+  Ref<Image> dashLightFace;  ///< the cab dashboard's head-light button
   Color onColor{0.95f, 0.72f, 0.15f, 1};
   void Start() override;
   void LateUpdate() override;
 
  private:
-  Color lightOff_, hornOff_, dashHornOff_;
+  Color lightOff_, hornOff_, dashHornOff_, dashLightOff_;
 };
 
 }  // namespace ts

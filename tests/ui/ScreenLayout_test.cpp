@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/TrainController.h"
 #include "menus/MenuTestSupport.h"
 #include "platform/widgets/Widgets.h"
 
@@ -76,7 +77,16 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
     if (scene == "Menu again") Prefs::SetInt("privacy", 1);
     // A locked train shows its lock, price and video counter as well.
     GameEnums::i_CurrentTrainSelected = scene == "TrainSelection locked" ? 2 : 0;
-    LoadScene(scene == "Menu again" ? "Menu" : scene == "TrainSelection locked" ? "TrainSelection" : scene);
+    const std::string load = scene == "Menu again"             ? "Menu"
+                             : scene == "TrainSelection locked" ? "TrainSelection"
+                             : scene == "Level1 cab"            ? "Level1"
+                                                                : scene;
+    LoadScene(load);
+    // The cab view swaps the driving controls for the dashboard.
+    if (scene == "Level1 cab") {
+      Frames(2);
+      TrainController::instance->CameraCheck();
+    }
     Seconds(1);  // panels fade and pop in, prompts take their places
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     std::vector<Widget*> order, elements;
@@ -127,7 +137,8 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values("Menu", "Menu again", "TrainSelection", "TrainSelection locked", "LevelSelection", "Loading", "Level1", "Level2"));
+                         ::testing::Values("Menu", "Menu again", "TrainSelection", "TrainSelection locked", "LevelSelection",
+                                           "Loading", "Level1", "Level1 cab", "Level2"));
 
 }  // namespace
 }  // namespace ts::test

@@ -28,3 +28,11 @@ expect /GameController/Dashboard/DashHornBtn:Image.color == [0.95, 0.72, 0.15, 1
 release DashHornBtn
 frames 1
 expect /GameController/Dashboard/DashHornBtn:Image.color != [0.95, 0.72, 0.15, 1]
+# And its head-light button, lit while the lamp is on.
+expect /GameController/Dashboard/DashLightBtn:Image.color != [0.95, 0.72, 0.15, 1]
+click DashLightBtn
+expect /Trains/Train0/Loco/Light.active == true
+expect /GameController/Dashboard/DashLightBtn:Image.color == [0.95, 0.72, 0.15, 1]
+click DashLightBtn
+expect /Trains/Train0/Loco/Light.active == false
+expect /GameController/Dashboard/DashLightBtn:Image.color != [0.95, 0.72, 0.15, 1]

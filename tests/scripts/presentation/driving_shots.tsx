@@ -13,7 +13,7 @@ screenshot level1_junction.png
 press LeftBtn
 until /TutorialPrompts/HelpCanvas/Warning.active == true within 60
 release LeftBtn
-until /GoalStrip:GoalStrip.stopDistance < 150 within 60
+until /GoalStrip:GoalStrip.stopDistance < 45 within 60
 slider Throttle 0
 press BrakeBtn
 until TrainManager.instance.speed == 0 within 60
@@ -70,7 +70,7 @@ load Level2
 frames 2
 set /Route/AITrain:AITrainMovement._Speed 5
 slider Throttle 1
-until /GoalStrip:GoalStrip.signalDistance <= 100 within 120
+until /GoalStrip:GoalStrip.signalDistance <= 114 within 120
 slider Throttle 0
 press BrakeBtn
 until TrainManager.instance.speed == 0 within 60
@@ -86,7 +86,7 @@ screenshot level2_red_signal_cab.png
 load Level2
 frames 2
 slider Throttle 1
-until GameManager.instance.totalCoins < 1000 within 120
+until /LinesideUI/RuleText.text == "-100 Points Cut for Not Blowning Horn" within 120
 frames 1
 screenshot level2_missed_horn.png
 load Level2
