@@ -85,25 +85,26 @@ void main() {
 // view ray's height.
 const char* const kSkyVs = R"(
 precision highp float;
-out vec2 vNdc;
+uniform mat4 uInvViewProj;  // of the camera rotation only
+out vec4 vRay;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  // The unprojected far-plane point is linear across the screen, so the corners'
+  // values interpolate to each pixel's exactly: the pixel stage skips the matrix.
+  vRay = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFs = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;  // of the camera rotation only
+in vec4 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 oColor;
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
-  float t = clamp(dir.y, 0.0, 1.0);
+  // The height of normalize(vRay.xyz / vRay.w).
+  float t = clamp(vRay.y * sign(vRay.w) * inversesqrt(dot(vRay.xyz, vRay.xyz)), 0.0, 1.0);
 #ifdef SMOOTH_SKY
   t = sqrt(t);
 #endif

@@ -114,37 +114,6 @@ std::string Joined(const std::vector<std::string>& tok, size_t from, size_t to) 
 }
 }  // namespace
 
-bool CheckStepArguments(const std::vector<std::string>& tok, std::string& err) {
-  if (tok.empty()) return true;
-  const std::string& cmd = tok[0];
-  long long n = 0;
-  double d = 0;
-  json v;
-  if (cmd == "frames") return tok.size() != 2 || ReadWhole(tok[1], 0, kMaxScriptFrames, "frames", n, err);
-  if (cmd == "seconds") return tok.size() != 2 || ReadBounded(tok[1], 0, kMaxScriptSeconds, "seconds", d, err);
-  if (cmd == "slider") return tok.size() != 3 || ReadBounded(tok[2], 0, 1, "slider", d, err);
-  if (cmd == "touch") {
-    if (tok.size() != 5) return true;
-    return ReadWhole(tok[1], -1, 1000, "touch FINGER", n, err) && ReadFinite(tok[3], "touch X", d, err) &&
-           ReadFinite(tok[4], "touch Y", d, err);
-  }
-  if (cmd == "set") return tok.size() < 3 || ParseValueChecked(Joined(tok, 2, tok.size()), v, err);
-  if (cmd == "call") {
-    for (size_t i = 2; i < tok.size(); ++i)
-      if (!ParseValueChecked(tok[i], v, err)) return false;
-    return true;
-  }
-  if (cmd == "expect" || cmd == "until") {
-    size_t end = tok.size();
-    if (cmd == "until" && end == 6 && tok[4] == "within") {
-      if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", d, err)) return false;
-      end = 4;
-    }
-    return end < 4 || ParseValueChecked(Joined(tok, 3, end), v, err);
-  }
-  return true;
-}
-
 namespace {
 std::string Unquote(const std::string& s) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
@@ -646,186 +615,293 @@ bool Runner::ClickLike(const std::string& name, bool press, bool release, std::s
   return true;
 }
 
-bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
-  const std::string& cmd = tok[0];
-  auto need = [&](size_t n, const char* usage) {
-    if (tok.size() != n) {
-      err = std::string("usage: ") + usage;
-      return false;
-    }
-    return true;
-  };
-  if (cmd == "frames") {
-    if (!need(2, "frames N")) return false;
-    long long n = 0;
-    if (!ReadWhole(tok[1], 0, kMaxScriptFrames, "frames", n, err)) return false;
-    for (long long i = 0; i < n; ++i) Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "seconds") {
-    if (!need(2, "seconds S")) return false;
-    double s = 0;
-    if (!ReadBounded(tok[1], 0, kMaxScriptSeconds, "seconds", s, err)) return false;
-    long n = std::lround(s * 60.0);
-    for (long i = 0; i < n; ++i) Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "load") {
-    if (!need(2, "load SCENE")) return false;
-    return World::Get().LoadSceneNow(Unquote(tok[1]), &err);
-  }
-  if (cmd == "click") return need(2, "click NAME") && ClickLike(Unquote(tok[1]), true, true, err);
-  if (cmd == "quickclick") return need(2, "quickclick NAME") && ClickLike(Unquote(tok[1]), true, true, err, true);
-  if (cmd == "press") return need(2, "press NAME") && ClickLike(Unquote(tok[1]), true, false, err);
-  if (cmd == "release") return need(2, "release NAME") && ClickLike(Unquote(tok[1]), false, true, err);
-  if (cmd == "slider" || cmd == "toggle") {
-    if (!need(3, cmd == "slider" ? "slider NAME VALUE" : "toggle NAME on|off")) return false;
-    GameObject* o = FindNamed(Unquote(tok[1]));
-    if (!o) { err = "no widget named \"" + tok[1] + "\""; return false; }
-    if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
-    if (cmd == "slider") {
-      auto* s = o->GetComponent<Slider>();
-      if (!s) { err = "\"" + o->Path() + "\" is not a slider"; return false; }
-      if (!s->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
-      double value = 0;
-      if (!ReadBounded(tok[2], 0, 1, "slider", value, err)) return false;
-      s->SetValue(static_cast<float>(value));
-    } else {
-      auto* t = o->GetComponent<Toggle>();
-      if (!t) { err = "\"" + o->Path() + "\" is not a toggle"; return false; }
-      if (tok[2] != "on" && tok[2] != "off") { err = "usage: toggle NAME on|off"; return false; }
-      if (!t->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
-      t->SetIsOn(tok[2] == "on");
-    }
-    Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "tap") {
-    if (!need(2, "tap NAME")) return false;
-    GameObject* o = FindNamed(Unquote(tok[1]));
-    if (!o || !o->activeInHierarchy()) { err = "no active object named \"" + tok[1] + "\""; return false; }
-    Vec2 at;
-    if (!TapPoint(*o, at, err)) return false;
-    int finger = FreeFinger();
-    Input::FeedTouch(finger, TouchPhase::Began, at);
-    Frame(kFrameSeconds);
-    Input::FeedTouch(finger, TouchPhase::Ended, at);
-    Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "touch") {
-    if (!need(5, "touch FINGER began|moved|stationary|ended X Y")) return false;
-    long long finger = 0;
-    double x = 0, y = 0;
-    if (!ReadWhole(tok[1], -1, 1000, "touch FINGER", finger, err) || !ReadFinite(tok[3], "touch X", x, err) ||
-        !ReadFinite(tok[4], "touch Y", y, err))
-      return false;
-    int f = static_cast<int>(finger);
-    TouchPhase ph;
-    if (tok[2] == "began") ph = TouchPhase::Began;
-    else if (tok[2] == "moved") ph = TouchPhase::Moved;
-    else if (tok[2] == "stationary") ph = TouchPhase::Stationary;
-    else if (tok[2] == "ended") ph = TouchPhase::Ended;
-    else if (tok[2] == "canceled") ph = TouchPhase::Canceled;
-    else { err = "unknown touch phase \"" + tok[2] + "\""; return false; }
-    Input::FeedTouch(f, ph, {static_cast<float>(x), static_cast<float>(y)});
-    Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "screen") {
-    // The screen size layout and screenshots use, as a phone or a window of that size has.
-    if (!need(3, "screen WIDTH HEIGHT")) return false;
-    const int w = std::atoi(tok[1].c_str()), h = std::atoi(tok[2].c_str());
-    if (w < 320 || h < 240 || w > 7680 || h > 4320) { err = "screen size out of range (320x240 .. 7680x4320)"; return false; }
-    Screen::width = w;
-    Screen::height = h;
-    Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "key") {
-    if (!need(3, "key KEY down|up")) return false;
-    if (tok[2] != "down" && tok[2] != "up") { err = "usage: key KEY down|up"; return false; }
-    Input::FeedKey(tok[1], tok[2] == "down");
-    Frame(kFrameSeconds);
-    return true;
-  }
-  if (cmd == "set") {
-    if (tok.size() < 3) { err = "usage: set PATH VALUE"; return false; }
-    json value;
-    if (!ParseValueChecked(Joined(tok, 2, tok.size()), value, err)) return false;
-    return Write(tok[1], value, err);
-  }
-  if (cmd == "call") {
-    if (tok.size() < 2) { err = "usage: call PATH [ARGS...]"; return false; }
-    std::vector<json> args;
-    for (size_t i = 2; i < tok.size(); ++i) {
-      json a;
-      if (!ParseValueChecked(tok[i], a, err)) return false;
-      args.push_back(std::move(a));
-    }
-    return Call(tok[1], args, err);
-  }
-  if (cmd == "print") {
-    if (!need(2, "print PATH")) return false;
-    json v;
-    if (!Read(tok[1], v, err)) return false;
-    out_ << tok[1] << " = " << Format(v) << "\n";
-    return true;
-  }
-  if (cmd == "expect" || cmd == "until") {
-    // until PATH OP VALUE [within SECONDS]: runs frames until it holds.
-    bool until = cmd == "until";
-    size_t n = tok.size();
-    double within = 60;
-    if (until && n == 6 && tok[4] == "within") {
-      if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", within, err)) return false;
-      n = 4;
-    }
-    if (n < 4) { err = until ? "usage: until PATH OP VALUE [within S]" : "usage: expect PATH OP VALUE"; return false; }
-    json wanted;
-    if (!ParseValueChecked(Joined(tok, 3, n), wanted, err)) return false;
-    long frames = 0, maxFrames = std::lround(within * 60);
-    for (;;) {
-      json actual;
-      if (!Read(tok[1], actual, err)) return false;
-      std::string cerr;
-      bool ok = Compare(actual, tok[2], wanted, cerr);
-      if (!cerr.empty()) { err = cerr; return false; }
-      if (ok) return true;
-      if (!until || frames >= maxFrames) {
-        err = (until ? "never held within " + FormatNumber(within) + " s: " : "expect failed: ") + tok[1] +
-              ": wanted " + tok[2] + " " + Format(wanted) + ", got " + Format(actual);
-        expectFailed_ = true;
-        return false;
-      }
-      Frame(kFrameSeconds);
-      ++frames;
-    }
-  }
-  if (cmd == "screenshot") {
-    if (!need(2, "screenshot FILE")) return false;
-    if (!screenshot) {
-      out_ << "screenshot " << tok[1] << " skipped: no display\n";
-      return true;
-    }
-    return screenshot(Unquote(tok[1]), err);
-  }
-  if (cmd == "echo") {
-    for (size_t i = 1; i < tok.size(); ++i) out_ << (i > 1 ? " " : "") << Unquote(tok[i]);
-    out_ << std::endl;  // a watching process sees how far the script got
-    return true;
-  }
-  if (cmd == "quit") {
-    quit_ = true;
-    return true;
-  }
-  err = "unknown step \"" + cmd + "\"";
-  return false;
-}
+// Every step, in one place: its name, whether a refusal is a failed check
+// (the run goes on and exits 1) or an error (the run stops, exit 2), what its
+// arguments must be before anything runs, and what it does. The argument
+// check reads values only when the count is right; a wrong count is reported
+// with the usage when the step runs.
+struct RunnerStep {
+  using Tokens = std::vector<std::string>;
+  const char* name;
+  bool refusalFails;
+  bool (*check)(const Tokens& tok, std::string& err);  // nullptr: nothing to read ahead
+  bool (*run)(Runner& r, const Tokens& tok, std::string& err);
+
+  static const RunnerStep* Find(const std::string& name);
+  /// expect PATH OP VALUE, and until PATH OP VALUE [within SECONDS], which runs frames until it holds.
+  static bool Expect(Runner& r, const Tokens& tok, std::string& err);
+};
 
 namespace {
-const char* kSteps[] = {"frames", "seconds", "load", "click", "quickclick", "press", "release", "slider", "toggle", "tap", "touch",
-                        "key", "screen", "set", "call", "print", "expect", "until", "screenshot", "echo", "quit"};
+bool Need(const std::vector<std::string>& tok, size_t n, const char* usage, std::string& err) {
+  if (tok.size() != n) {
+    err = std::string("usage: ") + usage;
+    return false;
+  }
+  return true;
+}
+bool CheckUntil(const std::vector<std::string>& tok, std::string& err) {
+  size_t end = tok.size();
+  double d = 0;
+  json v;
+  if (tok[0] == "until" && end == 6 && tok[4] == "within") {
+    if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", d, err)) return false;
+    end = 4;
+  }
+  return end < 4 || ParseValueChecked(Joined(tok, 3, end), v, err);
+}
+}  // namespace
+
+const RunnerStep* RunnerStep::Find(const std::string& name) {
+  using T = Tokens;
+  using S = std::string;
+  static const RunnerStep kSteps[] = {
+      {"frames", false,
+       [](const T& tok, S& err) {
+         long long n = 0;
+         return tok.size() != 2 || ReadWhole(tok[1], 0, kMaxScriptFrames, "frames", n, err);
+       },
+       [](Runner&, const T& tok, S& err) {
+         if (!Need(tok, 2, "frames N", err)) return false;
+         long long n = 0;
+         if (!ReadWhole(tok[1], 0, kMaxScriptFrames, "frames", n, err)) return false;
+         for (long long i = 0; i < n; ++i) Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"seconds", false,
+       [](const T& tok, S& err) {
+         double d = 0;
+         return tok.size() != 2 || ReadBounded(tok[1], 0, kMaxScriptSeconds, "seconds", d, err);
+       },
+       [](Runner&, const T& tok, S& err) {
+         if (!Need(tok, 2, "seconds S", err)) return false;
+         double s = 0;
+         if (!ReadBounded(tok[1], 0, kMaxScriptSeconds, "seconds", s, err)) return false;
+         long n = std::lround(s * 60.0);
+         for (long i = 0; i < n; ++i) Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"load", false, nullptr,
+       [](Runner&, const T& tok, S& err) {
+         if (!Need(tok, 2, "load SCENE", err)) return false;
+         return World::Get().LoadSceneNow(Unquote(tok[1]), &err);
+       }},
+      {"click", true, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         return Need(tok, 2, "click NAME", err) && r.ClickLike(Unquote(tok[1]), true, true, err);
+       }},
+      {"quickclick", true, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         return Need(tok, 2, "quickclick NAME", err) && r.ClickLike(Unquote(tok[1]), true, true, err, true);
+       }},
+      {"press", true, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         return Need(tok, 2, "press NAME", err) && r.ClickLike(Unquote(tok[1]), true, false, err);
+       }},
+      {"release", true, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         return Need(tok, 2, "release NAME", err) && r.ClickLike(Unquote(tok[1]), false, true, err);
+       }},
+      {"slider", true,
+       [](const T& tok, S& err) {
+         double d = 0;
+         return tok.size() != 3 || ReadBounded(tok[2], 0, 1, "slider", d, err);
+       },
+       [](Runner& r, const T& tok, S& err) {
+         if (!Need(tok, 3, "slider NAME VALUE", err)) return false;
+         GameObject* o = r.FindNamed(Unquote(tok[1]));
+         if (!o) { err = "no widget named \"" + tok[1] + "\""; return false; }
+         if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+         auto* s = o->GetComponent<Slider>();
+         if (!s) { err = "\"" + o->Path() + "\" is not a slider"; return false; }
+         if (!s->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
+         double value = 0;
+         if (!ReadBounded(tok[2], 0, 1, "slider", value, err)) return false;
+         s->SetValue(static_cast<float>(value));
+         Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"toggle", true, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         if (!Need(tok, 3, "toggle NAME on|off", err)) return false;
+         GameObject* o = r.FindNamed(Unquote(tok[1]));
+         if (!o) { err = "no widget named \"" + tok[1] + "\""; return false; }
+         if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+         auto* t = o->GetComponent<Toggle>();
+         if (!t) { err = "\"" + o->Path() + "\" is not a toggle"; return false; }
+         if (tok[2] != "on" && tok[2] != "off") { err = "usage: toggle NAME on|off"; return false; }
+         if (!t->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
+         t->SetIsOn(tok[2] == "on");
+         Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"tap", true, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         if (!Need(tok, 2, "tap NAME", err)) return false;
+         GameObject* o = r.FindNamed(Unquote(tok[1]));
+         if (!o || !o->activeInHierarchy()) { err = "no active object named \"" + tok[1] + "\""; return false; }
+         Vec2 at;
+         if (!TapPoint(*o, at, err)) return false;
+         int finger = r.FreeFinger();
+         Input::FeedTouch(finger, TouchPhase::Began, at);
+         Runner::Frame(Runner::kFrameSeconds);
+         Input::FeedTouch(finger, TouchPhase::Ended, at);
+         Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"touch", false,
+       [](const T& tok, S& err) {
+         if (tok.size() != 5) return true;
+         long long n = 0;
+         double d = 0;
+         return ReadWhole(tok[1], -1, 1000, "touch FINGER", n, err) && ReadFinite(tok[3], "touch X", d, err) &&
+                ReadFinite(tok[4], "touch Y", d, err);
+       },
+       [](Runner&, const T& tok, S& err) {
+         if (!Need(tok, 5, "touch FINGER began|moved|stationary|ended X Y", err)) return false;
+         long long finger = 0;
+         double x = 0, y = 0;
+         if (!ReadWhole(tok[1], -1, 1000, "touch FINGER", finger, err) || !ReadFinite(tok[3], "touch X", x, err) ||
+             !ReadFinite(tok[4], "touch Y", y, err))
+           return false;
+         int f = static_cast<int>(finger);
+         TouchPhase ph;
+         if (tok[2] == "began") ph = TouchPhase::Began;
+         else if (tok[2] == "moved") ph = TouchPhase::Moved;
+         else if (tok[2] == "stationary") ph = TouchPhase::Stationary;
+         else if (tok[2] == "ended") ph = TouchPhase::Ended;
+         else if (tok[2] == "canceled") ph = TouchPhase::Canceled;
+         else { err = "unknown touch phase \"" + tok[2] + "\""; return false; }
+         Input::FeedTouch(f, ph, {static_cast<float>(x), static_cast<float>(y)});
+         Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"key", false, nullptr,
+       [](Runner&, const T& tok, S& err) {
+         if (!Need(tok, 3, "key KEY down|up", err)) return false;
+         if (tok[2] != "down" && tok[2] != "up") { err = "usage: key KEY down|up"; return false; }
+         Input::FeedKey(tok[1], tok[2] == "down");
+         Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"screen", false, nullptr,
+       [](Runner&, const T& tok, S& err) {
+         // The screen size layout and screenshots use, as a phone or a window of that size has.
+         if (!Need(tok, 3, "screen WIDTH HEIGHT", err)) return false;
+         const int w = std::atoi(tok[1].c_str()), h = std::atoi(tok[2].c_str());
+         if (w < 320 || h < 240 || w > 7680 || h > 4320) { err = "screen size out of range (320x240 .. 7680x4320)"; return false; }
+         Screen::width = w;
+         Screen::height = h;
+         Runner::Frame(Runner::kFrameSeconds);
+         return true;
+       }},
+      {"set", false,
+       [](const T& tok, S& err) {
+         json v;
+         return tok.size() < 3 || ParseValueChecked(Joined(tok, 2, tok.size()), v, err);
+       },
+       [](Runner& r, const T& tok, S& err) {
+         if (tok.size() < 3) { err = "usage: set PATH VALUE"; return false; }
+         json value;
+         if (!ParseValueChecked(Joined(tok, 2, tok.size()), value, err)) return false;
+         return r.Write(tok[1], value, err);
+       }},
+      {"call", false,
+       [](const T& tok, S& err) {
+         json v;
+         for (size_t i = 2; i < tok.size(); ++i)
+           if (!ParseValueChecked(tok[i], v, err)) return false;
+         return true;
+       },
+       [](Runner& r, const T& tok, S& err) {
+         if (tok.size() < 2) { err = "usage: call PATH [ARGS...]"; return false; }
+         std::vector<json> args;
+         for (size_t i = 2; i < tok.size(); ++i) {
+           json a;
+           if (!ParseValueChecked(tok[i], a, err)) return false;
+           args.push_back(std::move(a));
+         }
+         return r.Call(tok[1], args, err);
+       }},
+      {"print", false, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         if (!Need(tok, 2, "print PATH", err)) return false;
+         json v;
+         if (!r.Read(tok[1], v, err)) return false;
+         r.out_ << tok[1] << " = " << Runner::Format(v) << "\n";
+         return true;
+       }},
+      {"expect", false, &CheckUntil, &RunnerStep::Expect},
+      {"until", false, &CheckUntil, &RunnerStep::Expect},
+      {"screenshot", false, nullptr,
+       [](Runner& r, const T& tok, S& err) {
+         if (!Need(tok, 2, "screenshot FILE", err)) return false;
+         if (!Runner::screenshot) {
+           r.out_ << "screenshot " << tok[1] << " skipped: no display\n";
+           return true;
+         }
+         return Runner::screenshot(Unquote(tok[1]), err);
+       }},
+      {"echo", false, nullptr,
+       [](Runner& r, const T& tok, S&) {
+         for (size_t i = 1; i < tok.size(); ++i) r.out_ << (i > 1 ? " " : "") << Unquote(tok[i]);
+         r.out_ << std::endl;  // a watching process sees how far the script got
+         return true;
+       }},
+      {"quit", false, nullptr,
+       [](Runner& r, const T&, S&) {
+         r.quit_ = true;
+         return true;
+       }},
+  };
+  for (const RunnerStep& s : kSteps)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+bool RunnerStep::Expect(Runner& r, const Tokens& tok, std::string& err) {
+  bool until = tok[0] == "until";
+  size_t n = tok.size();
+  double within = 60;
+  if (until && n == 6 && tok[4] == "within") {
+    if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", within, err)) return false;
+    n = 4;
+  }
+  if (n < 4) { err = until ? "usage: until PATH OP VALUE [within S]" : "usage: expect PATH OP VALUE"; return false; }
+  json wanted;
+  if (!ParseValueChecked(Joined(tok, 3, n), wanted, err)) return false;
+  long frames = 0, maxFrames = std::lround(within * 60);
+  for (;;) {
+    json actual;
+    if (!r.Read(tok[1], actual, err)) return false;
+    std::string cerr;
+    bool ok = Runner::Compare(actual, tok[2], wanted, cerr);
+    if (!cerr.empty()) { err = cerr; return false; }
+    if (ok) return true;
+    if (!until || frames >= maxFrames) {
+      err = (until ? "never held within " + FormatNumber(within) + " s: " : "expect failed: ") + tok[1] +
+            ": wanted " + tok[2] + " " + Runner::Format(wanted) + ", got " + Runner::Format(actual);
+      r.expectFailed_ = true;
+      return false;
+    }
+    Runner::Frame(Runner::kFrameSeconds);
+    ++frames;
+  }
+}
+
+bool CheckStepArguments(const std::vector<std::string>& tok, std::string& err) {
+  if (tok.empty()) return true;
+  const RunnerStep* step = RunnerStep::Find(tok[0]);
+  return !step || !step->check || step->check(tok, err);
+}
+
+bool Runner::Step(const std::vector<std::string>& tok, std::string& err) {
+  const RunnerStep* step = RunnerStep::Find(tok[0]);
+  if (!step) {
+    err = "unknown step \"" + tok[0] + "\"";
+    return false;
+  }
+  return step->run(*this, tok, err);
 }
 
 int Runner::Run(const std::string& text, const std::string& fileName) {
@@ -845,9 +921,7 @@ int Runner::Run(const std::string& text, const std::string& fileName) {
     }
     if (tok.empty()) continue;
     std::string cmd = tok[0] == "!" && tok.size() > 1 ? tok[1] : tok[0];
-    bool known = false;
-    for (auto* s : kSteps) known = known || cmd == s;
-    if (!known) {
+    if (!RunnerStep::Find(cmd)) {
       err_ << file_ << ":" << n << ": error: unknown step \"" << Excerpt(cmd) << "\"\n";
       return 2;
     }
@@ -875,8 +949,8 @@ int Runner::Run(const std::string& text, const std::string& fileName) {
       continue;
     }
     if (!ok) {
-      if (expectFailed_ || t[0] == "click" || t[0] == "quickclick" || t[0] == "press" || t[0] == "release" || t[0] == "tap" ||
-          t[0] == "slider" || t[0] == "toggle") {
+      const RunnerStep* step = RunnerStep::Find(t[0]);
+      if (expectFailed_ || (step && step->refusalFails)) {
         err_ << file_ << ":" << ln << ": " << (expectFailed_ ? "" : "failed: ") << err << "\n";
         ++failures;
         continue;

@@ -35,6 +35,7 @@ class Runner {
   static bool Compare(const json& actual, const std::string& op, const json& wanted, std::string& err);
 
  private:
+  friend struct RunnerStep;  // the steps, each in one place (Runner.cpp)
   struct Target {
     GameObject* obj = nullptr;
     Component* comp = nullptr;
