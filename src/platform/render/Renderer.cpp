@@ -152,7 +152,7 @@ bool Renderer::Impl::EnsureTarget(GLuint& fb, GLuint& color, GLuint& depth, int&
 // Straight into the window when the frame is the window's size and nobody
 // wants it after the swap: no copy of every pixel at the end.
 bool Renderer::Impl::WindowFits(int w, int h) {
-  if (keepFrames || warming) return false;
+  if (keepFrames) return false;
   SDL_Window* win = SDL_GL_GetCurrentWindow();
   if (!win) return false;
   int dw = 0, dh = 0;
@@ -215,8 +215,9 @@ void Renderer::WarmUp() {
   Impl& d = *impl_;
   if (d.warmed || d.inFrame) return;
   d.warmed = true;
-  // One small frame through every shader and state a real frame uses, kept off
-  // the screen: the software rasteriser builds its code for each on first use.
+  // One frame through every shader and state a real frame uses, never shown
+  // (the caller's next frame draws over it): the software rasteriser builds its
+  // code for each on first use.
   MeshData m;
   const Vec3 n{0, 0, -1};
   for (float a : {1.0f, 0.5f})
@@ -230,13 +231,17 @@ void Renderer::WarmUp() {
   SetMeshTexture(textured, tex, 1);
   const Quality q = d.quality;
   const float scale = d.renderScale;
+  const int w = d.frameW > 0 ? d.frameW : 8, h = d.frameH > 0 ? d.frameH : 8;
   const FrameStats last = d.last;
   const std::string error = d.lastError;
   d.warming = true;
   for (Quality pass : {Quality::Low, Quality::High}) {
     d.quality = pass;
     d.renderScale = pass == Quality::Low ? 0.5f : 1.0f;
-    BeginFrame(8, 8, {}, {}, {});
+    // At the last frame's size, so into the same target (the window, mostly): the
+    // rasteriser builds its programs per kind of target as well. The next frame
+    // clears all of it.
+    BeginFrame(w, h, {}, {}, {});
     DrawMesh(mesh, Mat4::Identity());
     DrawMesh(mesh, Mat4::Identity(), {1, 1, 1, 0.5f});
     DrawMesh(textured, Mat4::Identity());
@@ -261,6 +266,14 @@ void Renderer::WarmUp() {
   DestroyMesh(mesh);
   DestroyMesh(textured);
   DestroyTexture(tex);
+  // The half-size pass's target is not kept while frames are drawn at full size.
+  if (d.EffectiveScale() >= 1 && d.sceneFbo) {
+    glDeleteFramebuffers(1, &d.sceneFbo);
+    const GLuint rbs[] = {d.sceneColorRb, d.sceneDepthRb};
+    glDeleteRenderbuffers(2, rbs);
+    d.sceneFbo = d.sceneColorRb = d.sceneDepthRb = 0;
+    d.sceneFboW = d.sceneFboH = 0;
+  }
 }
 Quality Renderer::quality() const { return impl_->quality; }
 
