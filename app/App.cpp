@@ -10,7 +10,6 @@
 #include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Http.h"
-#include "platform/services/Platform.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -18,6 +17,7 @@
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/services/Clock.h"
+#include "platform/services/Platform.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
@@ -50,7 +50,8 @@ bool InitGame(const Options& opt, std::string& err) {
     return false;
   }
   if (store->readOnly()) {
-    err = "the saved game " + path + " is read-only, so progress could not be saved; make it writable or start with --data-dir";
+    err = "the saved game " + path +
+          " is read-only, so progress could not be saved; make it writable or start with --data-dir";
     return false;
   }
   Prefs::Install(std::move(store));
@@ -108,7 +109,7 @@ print TrainController.instance.LC_TotalScore.text
 print prefs.UnloackedLevelsCount
 echo level complete
 )";
-}
+}  // namespace
 
 namespace {
 constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
@@ -118,16 +119,34 @@ constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
   std::error_code ec;
   auto st = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(st)) { why = "no such file"; return false; }
-  if (std::filesystem::is_directory(st)) { why = "it is a folder"; return false; }
-  if (!std::filesystem::is_regular_file(st)) { why = "it is not a regular file"; return false; }
+  if (ec || !std::filesystem::exists(st)) {
+    why = "no such file";
+    return false;
+  }
+  if (std::filesystem::is_directory(st)) {
+    why = "it is a folder";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(st)) {
+    why = "it is not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) { why = "it cannot be opened"; return false; }
+  if (!in) {
+    why = "it cannot be opened";
+    return false;
+  }
   text.assign(kMaxScriptBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) { why = "reading it failed"; return false; }
+  if (in.bad()) {
+    why = "reading it failed";
+    return false;
+  }
   text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxScriptBytes) { why = "it is over the cap of " + std::to_string(kMaxScriptBytes) + " bytes"; return false; }
+  if (text.size() > kMaxScriptBytes) {
+    why = "it is over the cap of " + std::to_string(kMaxScriptBytes) + " bytes";
+    return false;
+  }
   return true;
 }
 }  // namespace

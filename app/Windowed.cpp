@@ -48,7 +48,7 @@ int RunWindowed(const Options& opt) {
   Random::SeedFromSystem();
   ApplySettings(*renderer);
   renderer->OneOverlayShaderUntilWarm(true);  // the loading screen's first frame, cold, builds one
-  renderer->SetAutoRenderScale(true);  // a slow machine trades the 3D view's sharpness for its frame rate
+  renderer->SetAutoRenderScale(true);         // a slow machine trades the 3D view's sharpness for its frame rate
   if (opt.fullscreen) window->SetFullscreen(true);
   SceneRenderer scene(*renderer);
   std::string first = opt.scene.empty() ? "Loading" : opt.scene;
@@ -70,9 +70,15 @@ int RunWindowed(const Options& opt) {
       using T = render::WindowEvent::Type;
       switch (ev.type) {
         case T::Quit: running = false; break;
-        case T::FingerDown: Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Began, {ev.x, ev.y}); break;
-        case T::FingerMove: Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Moved, {ev.x, ev.y}); break;
-        case T::FingerUp: Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Ended, {ev.x, ev.y}); break;
+        case T::FingerDown:
+          Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Began, {ev.x, ev.y});
+          break;
+        case T::FingerMove:
+          Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Moved, {ev.x, ev.y});
+          break;
+        case T::FingerUp:
+          Input::FeedTouch(static_cast<int>(ev.finger & 0x7fffffff), TouchPhase::Ended, {ev.x, ev.y});
+          break;
         case T::MouseDown:
           mouseDown = true;
           Input::FeedTouch(-1, TouchPhase::Began, {ev.x, ev.y});
@@ -94,9 +100,7 @@ int RunWindowed(const Options& opt) {
           }
           Input::FeedKey(ev.key, true);
           break;
-        case T::KeyUp:
-          Input::FeedKey(ev.key, false);
-          break;
+        case T::KeyUp: Input::FeedKey(ev.key, false); break;
         case T::FocusLost: controls.FocusLost(); break;
         case T::FocusGained: controls.FocusGained(); break;
         case T::Resized: break;

@@ -4,11 +4,11 @@
 
 #include "AllocCounter.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/runner/Runner.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/Widgets.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -2,14 +2,14 @@
 // the download thread in the game), the worst picture the limits let in, and
 // what a request in flight costs the menu's frame on the main thread.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <png.h>
-#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 // jpeglib.h wants size_t and FILE declared first.
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <cstring>
 #include <string>
@@ -36,10 +36,12 @@ std::string Feed() {
   std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tarvol>\n";
   for (int g = 1; g <= 20; ++g) {
     std::string n = std::to_string(g);
-    s += "  <g" + n + " imagep=\"https://cdn.example/promo/" + n + "/portrait.jpg\" imagel=\"https://cdn.example/promo/" +
-         n + "/landscape.jpg\" linkto=\"https://play.example/store/apps/details?id=com.example.game" + n +
-         "&amp;ref=cross\" ratetext=\"Enjoying game " + n + "? Rate us five stars!\" unlockmode=\"1\" downloadnow=\"https://cdn.example/promo/" +
-         n + "/small.png\" downloadnow_goto=\"https://play.example/store/apps/details?id=com.example.game" + n + "\"/>\n";
+    s += "  <g" + n + " imagep=\"https://cdn.example/promo/" + n +
+         "/portrait.jpg\" imagel=\"https://cdn.example/promo/" + n +
+         "/landscape.jpg\" linkto=\"https://play.example/store/apps/details?id=com.example.game" + n +
+         "&amp;ref=cross\" ratetext=\"Enjoying game " + n +
+         "? Rate us five stars!\" unlockmode=\"1\" downloadnow=\"https://cdn.example/promo/" + n +
+         "/small.png\" downloadnow_goto=\"https://play.example/store/apps/details?id=com.example.game" + n + "\"/>\n";
   }
   return s + "</tarvol>\n";
 }

@@ -73,7 +73,8 @@ void BM_MoverYard(benchmark::State& state) {
       {"type": "FrontBackMove", "FrontBack": true, "speed": 3, "Ltime": 2, "Rtime": 2, "left": true, "case1": 1},
       {"type": "MoverRotator", "isRotate": true, "rotateSpeed": 2, "RotationDir": "Up",
        "isMovable": true, "moveSpeed": 1, "endPos": "/End"},
-      {"type": "CollisionItemCar", "AlarmDelay": 0.5, "AlarmLights": ["/Car)" + std::to_string(i) + R"(:MeshRenderer"]}]})";
+      {"type": "CollisionItemCar", "AlarmDelay": 0.5, "AlarmLights": ["/Car)" +
+         std::to_string(i) + R"(:MeshRenderer"]}]})";
   }
   s += R"(, {"name": "End", "position": [0, 0, 20]}]})";
   std::string err;

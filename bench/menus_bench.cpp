@@ -43,7 +43,8 @@ void Measure(benchmark::State& state, bool drag) {
     Runner::Frame(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
   World::Get().Reset();
 }
 

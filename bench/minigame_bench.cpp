@@ -29,8 +29,8 @@ namespace {
 
 // Board 10's solving taps (game time, object), as its runner script plays them.
 const std::vector<std::pair<double, const char*>> kTaps = {
-    {1, "/Board/SwitchLower"},           {8.2, "/Board/SignalLower/Signal"}, {12, "/Board/SignalNorth/Signal"},
-    {16.5, "/Board/SignalLower/Signal"}, {20, "/Board/SignalNorth/Signal"},  {21.5, "/Board/SignalNorth/Signal"},
+    {1, "/Board/SwitchLower"},           {8.2, "/Board/SignalLower/Signal"},  {12, "/Board/SignalNorth/Signal"},
+    {16.5, "/Board/SignalLower/Signal"}, {20, "/Board/SignalNorth/Signal"},   {21.5, "/Board/SignalNorth/Signal"},
     {33, "/Board/SignalNorth/Signal"},   {34.5, "/Board/SignalNorth/Signal"}, {44, "/Board/SignalNorth/Signal"}};
 
 struct Board {
@@ -75,7 +75,8 @@ template <class F>
 void Step(Board& b, Counts& c, F&& frame) {
   const bool tapped = b.Play();
   const int spawnedBefore = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->train_count : 0;
-  const int arrivedBefore = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->Train_reached_count : 0;
+  const int arrivedBefore =
+      LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->Train_reached_count : 0;
   const size_t before = bench::AllocationCount();
   frame();
   const size_t made = bench::AllocationCount() - before;
@@ -108,7 +109,8 @@ void BM_Board10Update(benchmark::State& st) {
   Counts c;
   for (auto _ : st) Step(b, c, [] { Runner::Frame(1.0f / 60); });
   c.Report(st);
-  st.counters["arrived"] = LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->Train_reached_count : -1;
+  st.counters["arrived"] =
+      LevelManagerPaperTrain::instance ? LevelManagerPaperTrain::instance->Train_reached_count : -1;
   World::Get().Reset();
 }
 BENCHMARK(BM_Board10Update)->Iterations(3000)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,10 @@ static void BM_Render(benchmark::State& st) {
     m.Play(v);
   }
   std::vector<float> buf(2 * 512);
-  for (auto _ : st) { m.Render(buf.data(), 512); benchmark::DoNotOptimize(buf.data()); }
+  for (auto _ : st) {
+    m.Render(buf.data(), 512);
+    benchmark::DoNotOptimize(buf.data());
+  }
   st.counters["frames/s"] = benchmark::Counter(512.0 * st.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Render)->Arg(1)->Arg(8)->Arg(32)->Arg(128);

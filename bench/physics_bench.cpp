@@ -36,8 +36,8 @@ std::string RouteScene(int extraScenery = 0) {
       << (i % 2 ? 6 : -6)
       << R"(}, "components": [{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [0.5, 3, 0.5]}]})";
   for (int i = 0; i < extraScenery; ++i)
-    o << R"(, {"name": "Prop)" << i << R"(", "along": {"rail": "MainLine", "at": )" << 5 + 0.49 * i
-      << R"(, "side": )" << (i % 2 ? 1 : -1) * (8 + i % 7) << R"(}, "components": [{"type": ")"
+    o << R"(, {"name": "Prop)" << i << R"(", "along": {"rail": "MainLine", "at": )" << 5 + 0.49 * i << R"(, "side": )"
+      << (i % 2 ? 1 : -1) * (8 + i % 7) << R"(}, "components": [{"type": ")"
       << (i % 3 ? "BoxCollider" : "SphereCollider") << R"(", "isTrigger": )" << (i % 4 == 0 ? "true" : "false")
       << "}]}";
   o << R"(, {"name": "Train", "along": {"rail": "MainLine", "at": 200}, "components": [{"type": "RailVehicle"}],

@@ -73,8 +73,7 @@ void BM_FindPairsAlongLine(benchmark::State& state) {
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["pairs/frame"] = static_cast<double>(found) / frames;
-  state.counters["allocs/frame"] =
-      static_cast<double>(ts::bench::AllocationCount() - allocsBefore) / frames;
+  state.counters["allocs/frame"] = static_cast<double>(ts::bench::AllocationCount() - allocsBefore) / frames;
 }
 BENCHMARK(BM_FindPairsAlongLine)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -119,8 +118,8 @@ void BM_RailAdvance20(benchmark::State& state) {
     for (RailCursor& r : riders) benchmark::DoNotOptimize(net.Advance(r, 0.5f));
   }
   state.SetItemsProcessed(state.iterations() * 20);
-  state.counters["allocs/frame"] = static_cast<double>(ts::bench::AllocationCount() - allocsBefore) /
-                                   static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] =
+      static_cast<double>(ts::bench::AllocationCount() - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RailAdvance20);
 

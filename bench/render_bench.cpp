@@ -98,8 +98,10 @@ void DrawFrame(Stage& s, int sleepers, int frame, std::string& label) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "Speed %d km/h", 40 + frame % 60);
   label.assign(buf);
-  for (int i = 0; i < 8; ++i) r.DrawRect({20.0f + i * 150, 20, 140, 50}, {0, 0, 0, 0.5f}, 0, 1, FillMethod::Horizontal, 12);
-  r.DrawRect({1180, 20, 80, 80}, {1, 0.8f, 0.1f, 1}, 0, static_cast<float>(frame % 100) / 100, FillMethod::Radial360, 40);
+  for (int i = 0; i < 8; ++i)
+    r.DrawRect({20.0f + i * 150, 20, 140, 50}, {0, 0, 0, 0.5f}, 0, 1, FillMethod::Horizontal, 12);
+  r.DrawRect({1180, 20, 80, 80}, {1, 0.8f, 0.1f, 1}, 0, static_cast<float>(frame % 100) / 100, FillMethod::Radial360,
+             40);
   r.DrawText(label, 40, 38, 24, {1, 1, 1, 1});
   static const std::string station = "Station: Kingsbridge", signal = "Next signal 350 m";
   r.DrawText(station, 640, 680, 32, {1, 1, 1, 1}, TextAlign::Center);
@@ -132,8 +134,8 @@ void BM_Frame(benchmark::State& st) {
   st.counters["drawCalls"] = fs.drawCalls;
   st.counters["triangles"] = fs.triangles;
   st.counters["instances"] = sleepers + sleepers / 2 + 2;
-  st.counters["allocs/frame"] = static_cast<double>(allocs) /
-                                static_cast<double>(std::max<int64_t>(st.iterations(), 1));
+  st.counters["allocs/frame"] =
+      static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(st.iterations(), 1));
 }
 BENCHMARK(BM_Frame)
     ->ArgNames({"sleepers", "high"})
@@ -152,8 +154,8 @@ void BM_MeasureText(benchmark::State& st) {
   static const std::string text = "Next signal 350 m \xE2\x80\x94 Kingsbridge";
   float total = 0;
   for (auto _ : st) benchmark::DoNotOptimize(total += s.renderer->MeasureText(text, 24));
-  st.counters["chars/s"] = benchmark::Counter(static_cast<double>(text.size()) * st.iterations(),
-                                              benchmark::Counter::kIsRate);
+  st.counters["chars/s"] =
+      benchmark::Counter(static_cast<double>(text.size()) * st.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MeasureText);
 

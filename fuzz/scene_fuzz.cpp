@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine/Log.h"
 #include "platform/boot/Boot.h"
+#include "platform/engine/Log.h"
 #include "platform/scene/SceneFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

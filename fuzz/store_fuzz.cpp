@@ -31,11 +31,8 @@ bool Decode(const uint8_t* d, size_t n, long long* type, ts::StoredCell* c) {
       else c->f = rest ? p[0] / 4.0 : 0;
       break;
     case ts::StoredCell::Kind::Text:
-    case ts::StoredCell::Kind::Blob:
-      c->bytes.assign(reinterpret_cast<const char*>(p), rest);
-      break;
-    case ts::StoredCell::Kind::Null:
-      break;
+    case ts::StoredCell::Kind::Blob: c->bytes.assign(reinterpret_cast<const char*>(p), rest); break;
+    case ts::StoredCell::Kind::Null: break;
   }
   return true;
 }

@@ -1,9 +1,9 @@
 #include "core/AppStart.h"
 
 #include "core/GameEnums.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/services/Ads.h"
 #include "platform/tween/Tween.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

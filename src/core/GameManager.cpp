@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "menus/TrainSelectionHandler.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -47,10 +47,8 @@ void GameManager::Start() {
 
 void GameManager::GetFromPrefs() {
   InializePrefs();
-  if (Prefs::HasKey("TRAINS"))
-    GetCurrentValueFromDB();
-  else
-    SetInitialValueToPref();
+  if (Prefs::HasKey("TRAINS")) GetCurrentValueFromDB();
+  else SetInitialValueToPref();
   totalCoins = Prefs::GetInt(GameEnums::TotalCoins);
   totalBars = Prefs::GetInt(GameEnums::TotalBar);
   // Our own addition: the app starts on the train last chosen in the garage,

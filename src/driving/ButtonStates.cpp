@@ -1,8 +1,8 @@
 #include "driving/ButtonStates.h"
 
 #include "driving/TrainManager.h"
-#include "sound/SoundManager.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "sound/SoundManager.h"
 
 namespace ts {
 

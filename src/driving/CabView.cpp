@@ -18,8 +18,7 @@ TS_REFLECT(CabView) {
 
 bool CabView::Contains(Vec3 world) const {
   const Vec3 p = transform().InverseTransformPoint(world);
-  return p.x >= cabMin.x && p.x <= cabMax.x && p.y >= cabMin.y && p.y <= cabMax.y && p.z >= cabMin.z &&
-         p.z <= cabMax.z;
+  return p.x >= cabMin.x && p.x <= cabMax.x && p.y >= cabMin.y && p.y <= cabMax.y && p.z >= cabMin.z && p.z <= cabMax.z;
 }
 
 void CabView::Start() {

@@ -21,7 +21,7 @@ class CabView : public Component {
   Ref<GameObject> anchor;  ///< the cab view's camera anchor ("DriverPos"), placed from `eye`
   Vec3 eye{0, 3.3f, 0};    ///< the driver's eyes, in the locomotive's own space
   Vec3 cabMin{-1.4f, 1.4f, -1}, cabMax{1.4f, 4.2f, 1};  ///< the cab's room, in the locomotive's own space
-  bool inside = false;     ///< the camera was in the cab at the last check
+  bool inside = false;                                  ///< the camera was in the cab at the last check
 
   void Start() override;
   void LateUpdate() override;

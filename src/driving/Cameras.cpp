@@ -23,7 +23,8 @@ TS_REFLECT(cameraswitch) {
 
 void cameraswitch::Pick(size_t which) {
   if (cams.size() < 3) {
-    LogError("camera", gameObject().Path() + ": cameraswitch.cams needs three cameras, has " + std::to_string(cams.size()));
+    LogError("camera",
+             gameObject().Path() + ": cameraswitch.cams needs three cameras, has " + std::to_string(cams.size()));
     return;
   }
   for (size_t i = 0; i < 3; ++i) cams[i]->SetEnabled(i == which);

@@ -54,8 +54,8 @@ void CoinFeedback::Update() {
   if (now != last_) {
     const int change = now - last_;
     // Changes after the end are the result's own (the completion reward).
-    const bool ending = gm->isGameOver || (tc->LC_PopUp && tc->LC_PopUp->activeSelf()) ||
-                        (tc->LF_PopUp && tc->LF_PopUp->activeSelf());
+    const bool ending =
+        gm->isGameOver || (tc->LC_PopUp && tc->LC_PopUp->activeSelf()) || (tc->LF_PopUp && tc->LF_PopUp->activeSelf());
     if (!resultShown_ && !ending) (change > 0 ? earned : lost) += change > 0 ? change : -change;
     ShowDelta(change);
     last_ = now;

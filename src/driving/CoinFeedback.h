@@ -14,10 +14,10 @@ namespace ts {
 class CoinFeedback : public Component {
   TS_COMPONENT(CoinFeedback, Component)
  public:
-  Ref<Text> delta;          ///< beside the coin counter
-  float deltaSeconds = 2;   ///< how long a change stays up
-  Ref<Text> lcBreakdown;    ///< on the level-complete pop-up
-  Ref<Text> lfReason;       ///< on the level-failed pop-up
+  Ref<Text> delta;         ///< beside the coin counter
+  float deltaSeconds = 2;  ///< how long a change stays up
+  Ref<Text> lcBreakdown;   ///< on the level-complete pop-up
+  Ref<Text> lfReason;      ///< on the level-failed pop-up
   Ref<Text> lfBreakdown;
   Color gain{0.45f, 0.95f, 0.45f, 1};
   Color loss{1.0f, 0.36f, 0.32f, 1};

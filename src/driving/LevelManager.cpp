@@ -9,9 +9,9 @@
 #include "core/GameManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/services/Ads.h"
 #include "sound/SoundManager.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -81,10 +81,8 @@ void LevelManager::Update() {
 }
 
 void LevelManager::ScheduleAds() {
-  if (!IsMultiplayerCheck::instance->IsMulti)
-    Invoke("ShowAds", 3);
-  else
-    Invoke("ShowAdsMulti", 3);
+  if (!IsMultiplayerCheck::instance->IsMulti) Invoke("ShowAds", 3);
+  else Invoke("ShowAdsMulti", 3);
 }
 
 void LevelManager::SetDistance(const Ref<Text>& label, float units) {

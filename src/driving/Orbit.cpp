@@ -101,8 +101,7 @@ void Orbit::LateUpdate() {
         player = topPos;
         rot_offset.y = 0;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   Follow();

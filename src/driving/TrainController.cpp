@@ -9,8 +9,8 @@
 #include "driving/Orbit.h"
 #include "driving/TrainManager.h"
 #include "platform/audio/AudioSource.h"
-#include "sound/SoundManager.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "sound/SoundManager.h"
 
 namespace ts {
 
@@ -71,8 +71,8 @@ void TrainController::Start() {
   int chosen = GameEnums::i_CurrentTrainSelected;
   if (chosen < 0 || static_cast<size_t>(chosen) >= trains.size() || !trains[static_cast<size_t>(chosen)]) {
     // A bad index would leave the level without a train; drive the first one instead.
-    LogError("driving", gameObject().Path() + ": TrainController.trains has no train " + std::to_string(chosen) +
-                            " (" + std::to_string(trains.size()) + " listed); driving train 0");
+    LogError("driving", gameObject().Path() + ": TrainController.trains has no train " + std::to_string(chosen) + " (" +
+                            std::to_string(trains.size()) + " listed); driving train 0");
     chosen = 0;
   }
   // The chosen body goes live before the camera rig, so the rig's anchors are this train's.

@@ -70,7 +70,7 @@ class TrainController : public Component {
   void ThroughLoading(const std::string& scene);
   static void ShowSprite(const Ref<Toggle>& button, const std::string& sprite);
 
-  int count = 0;  // head-light presses, from 1
+  int count = 0;          // head-light presses, from 1
   std::string coinText_;  // reused every frame
 };
 

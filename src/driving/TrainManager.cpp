@@ -11,9 +11,9 @@
 #include "driving/TrainController.h"
 #include "lineside/AITrain.h"
 #include "lineside/HelpManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -42,9 +42,11 @@ void TrainManager::Start() {
   GameManager::instance->isGameOver = false;
   startPos = transform().localPosition;
   body_ = GetComponent<Rigidbody>();
-  if (!body_) LogError("driving", gameObject().Path() + ": the train body has no Rigidbody; throttle drag is not applied");
+  if (!body_)
+    LogError("driving", gameObject().Path() + ": the train body has no Rigidbody; throttle drag is not applied");
   if (wheelBody.empty())
-    LogError("driving", gameObject().Path() + ": TrainManager.wheelBody is empty; the train has no drive and shows speed 0");
+    LogError("driving",
+             gameObject().Path() + ": TrainManager.wheelBody is empty; the train has no drive and shows speed 0");
   for (size_t i = 0; i < wheelBody.size(); ++i)
     if (!wheelBody[i])
       LogError("driving", gameObject().Path() + ": TrainManager.wheelBody[" + std::to_string(i) + "] is not set");
@@ -108,10 +110,8 @@ void TrainManager::RunDummyTrain() {
 void TrainManager::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   if (o.tag == "AI_Start") {
-    if (auto* start = o.GetComponent<AIStartColliderManager>())
-      start->_Train->_IsStart = true;
-    else
-      LogWarning("driving", o.Path() + " is tagged \"AI_Start\" but has no AIStartColliderManager");
+    if (auto* start = o.GetComponent<AIStartColliderManager>()) start->_Train->_IsStart = true;
+    else LogWarning("driving", o.Path() + " is tagged \"AI_Start\" but has no AIStartColliderManager");
   }
   // A level without tutorial prompts simply has no prompt manager.
   if (o.name == "BrakeTrigger" && HelpManager::instance) HelpManager::instance->OnBrakeEnable();

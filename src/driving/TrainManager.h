@@ -22,9 +22,9 @@ class TrainManager : public Component {
   Vec3 startPos;                          ///< position (parent space) at start
   Ref<GameObject> Light;                  ///< head-light
   bool isReverse = false;
-  Ref<GameObject> RevCam;                 ///< rear-view camera, shown in reverse
-  bool isDummyAI = false;                 ///< runs by itself, without driver controls
-  int speed = 0;                          ///< displayed speed: whole units/s of wheel 0, times 5
+  Ref<GameObject> RevCam;  ///< rear-view camera, shown in reverse
+  bool isDummyAI = false;  ///< runs by itself, without driver controls
+  int speed = 0;           ///< displayed speed: whole units/s of wheel 0, times 5
   Ref<GameObject> temp;
   std::vector<Ref<Rigidbody>> _constraints;  ///< slowed down hard after a crash
   Ref<GameObject> _blastEffect;              ///< template spawned at a crash

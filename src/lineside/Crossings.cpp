@@ -41,10 +41,8 @@ Sequence CollisionItemCar::CarAlarm() {
     for (auto& light : AlarmLights)
       if (light) light->SetEnabled(!light->enabled());
     // A zero or negative delay would spin inside one frame: blink once a frame instead.
-    if (AlarmDelay > 0)
-      co_await WaitSeconds(AlarmDelay);
-    else
-      co_await WaitFrame();
+    if (AlarmDelay > 0) co_await WaitSeconds(AlarmDelay);
+    else co_await WaitFrame();
   }
 }
 

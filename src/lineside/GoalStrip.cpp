@@ -8,8 +8,8 @@
 #include "driving/TrainManager.h"
 #include "lineside/Signals.h"
 #include "lineside/Stations.h"
-#include "platform/physics/Physics.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 
@@ -80,10 +80,14 @@ void GoalStrip::LateUpdate() {
   else std::snprintf(buf, sizeof buf, "Station -");
   put(stopText, buf);
   if (signalDistance >= 0)
-    std::snprintf(buf, sizeof buf, "Signal %d m: %s", static_cast<int>(std::lround(signalDistance)), signalRed ? "RED" : "GREEN");
+    std::snprintf(buf, sizeof buf, "Signal %d m: %s", static_cast<int>(std::lround(signalDistance)),
+                  signalRed ? "RED" : "GREEN");
   else std::snprintf(buf, sizeof buf, "Signal -");
   put(signalText, buf);
-  if (signalText) signalText->color = signalDistance < 0 ? Color{1, 1, 1, 0.7f} : signalRed ? Color{1, 0.35f, 0.3f, 1} : Color{0.45f, 0.95f, 0.45f, 1};
+  if (signalText)
+    signalText->color = signalDistance < 0 ? Color{1, 1, 1, 0.7f}
+                        : signalRed        ? Color{1, 0.35f, 0.3f, 1}
+                                           : Color{0.45f, 0.95f, 0.45f, 1};
 
   const bool limitNear = limitDistance >= 0 && limitDistance <= limitShownFrom;
   const bool armed = TrainController::instance && TrainController::instance->isPanicBrakes;
@@ -91,7 +95,8 @@ void GoalStrip::LateUpdate() {
   if (limitNear) std::snprintf(buf, sizeof buf, "Limit %d | %d", speedLimit, tm->speed);
   else std::snprintf(buf, sizeof buf, "Speed %d", tm->speed);
   put(limitText, buf);
-  if (limitText) limitText->color = overSpeed ? Color{1, 0.35f, 0.3f, 1} : limitNear ? Color{1, 0.88f, 0.3f, 1} : Color{1, 1, 1, 1};
+  if (limitText)
+    limitText->color = overSpeed ? Color{1, 0.35f, 0.3f, 1} : limitNear ? Color{1, 0.88f, 0.3f, 1} : Color{1, 1, 1, 1};
   // The arming is news for a few seconds; after that only over-speed shows.
   if (armed && armedLeft_ < 0) armedLeft_ = armedNoticeSeconds;
   const bool armedNews = armed && armedLeft_ > 0;
@@ -104,7 +109,8 @@ void GoalStrip::LateUpdate() {
   }
 
   // The clock: red once the allowance is nearly gone.
-  if (LevelManager* lm = LevelManager::instance.get(); lm && TrainController::instance && TrainController::instance->Time_text) {
+  if (LevelManager* lm = LevelManager::instance.get();
+      lm && TrainController::instance && TrainController::instance->Time_text) {
     Text& clock = *TrainController::instance->Time_text;
     if (!clockColorKnown_) {
       clockColor_ = clock.color;

@@ -14,14 +14,14 @@ namespace ts {
 class GoalStrip : public Component {
   TS_COMPONENT(GoalStrip, Component)
  public:
-  Ref<Text> stopText;     ///< "Station 420 m"
-  Ref<Text> signalText;   ///< "Signal 300 m: RED"
-  Ref<Text> limitText;    ///< "Limit 150 | 120"
+  Ref<Text> stopText;       ///< "Station 420 m"
+  Ref<Text> signalText;     ///< "Signal 300 m: RED"
+  Ref<Text> limitText;      ///< "Limit 150 | 120"
   Ref<GameObject> warning;  ///< over-speed banner, shown while over the limit ahead
   Ref<Text> warningText;
-  int speedLimit = 150;       ///< what an overspeed zone allows
-  float limitShownFrom = 600;  ///< metres before an overspeed zone the limit appears
-  int clockRedBelow = 15;      ///< seconds left when the clock turns red
+  int speedLimit = 150;          ///< what an overspeed zone allows
+  float limitShownFrom = 600;    ///< metres before an overspeed zone the limit appears
+  int clockRedBelow = 15;        ///< seconds left when the clock turns red
   float armedNoticeSeconds = 5;  ///< how long the banner says the emergency brake was armed
   Color clockRed{1, 0.3f, 0.25f, 1};
 
@@ -38,7 +38,11 @@ class GoalStrip : public Component {
   void LateUpdate() override;
 
  private:
-  struct Mark { Ref<GameObject> object; float halfLength; int kind; };  // 0 stop, 1 signal, 2 limit
+  struct Mark {
+    Ref<GameObject> object;
+    float halfLength;
+    int kind;
+  };  // 0 stop, 1 signal, 2 limit
   std::vector<Mark> marks_;
   Ref<GameObject> engine_;
   Color clockColor_{1, 1, 1, 1};

@@ -1,8 +1,8 @@
 #include "lineside/HornZones.h"
 
 #include "lineside/RuleMessage.h"
-#include "platform/store/Prefs.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 

@@ -11,7 +11,7 @@ namespace ts {
 class SetHorn : public Component {
   TS_COMPONENT(SetHorn, Component)
  public:
-  bool PressHorn = false;  ///< armed: entered, horn not yet rewarded
+  bool PressHorn = false;               ///< armed: entered, horn not yet rewarded
   static inline Ref<SetHorn> instance;  ///< the horn zone that started last
   Ref<Text> BlowHornText;
   Ref<GameObject> TextBg;
@@ -25,9 +25,9 @@ class SetHorn : public Component {
 class CheckHorn : public Component {
   TS_COMPONENT(CheckHorn, Component)
  public:
-  bool CheckHornPressed = false;  ///< the horn was blown in the armed zone
+  bool CheckHornPressed = false;          ///< the horn was blown in the armed zone
   static inline Ref<CheckHorn> instance;  ///< the check zone that started last
-  Ref<Text> NotCollectedCoins;  ///< penalty and reward messages
+  Ref<Text> NotCollectedCoins;            ///< penalty and reward messages
   Ref<GameObject> Textbg;
 
   void Start() override;

@@ -3,8 +3,8 @@
 #include "driving/TrainManager.h"
 #include "lineside/Movers.h"
 #include "lineside/RuleMessage.h"
-#include "platform/physics/Physics.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 

@@ -1,8 +1,8 @@
 #include "menus/LevelSelection.h"
 
 #include "core/GameEnums.h"
-#include "platform/store/Prefs.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 

@@ -1,9 +1,9 @@
 #include "menus/MenuManager.h"
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/services/Platform.h"
 #include "platform/store/Prefs.h"
 #include "promo/ReadXML.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -56,9 +56,12 @@ Sequence PurchaseCelebration::Run() {
     Ref<Image> held = s;
     TweenOptions fade;
     fade.delay = 0.45f;
-    tw.Value(o, 1, 0, duration - 0.45f, [held](float v) {
-      if (Image* img = held.get()) img->alpha = v;
-    }, fade);
+    tw.Value(
+        o, 1, 0, duration - 0.45f,
+        [held](float v) {
+          if (Image* img = held.get()) img->alpha = v;
+        },
+        fade);
   }
   co_await WaitSeconds(duration);
   burst->SetActive(false);

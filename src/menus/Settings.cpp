@@ -28,7 +28,7 @@ float ReadVolume(const std::string& key, float def) {
   // Written as a float by us; an integer 0 or 1 (a hand edit) is read as a number too.
   double v = stored->type == PrefValue::Type::Float ? stored->f
              : stored->type == PrefValue::Type::Int ? static_cast<double>(stored->i)
-                                                     : -1.0;
+                                                    : -1.0;
   if (!std::isfinite(v) || v < 0.0 || v > 1.0) {
     LogWarning("settings", "stored " + key + " is not a volume between 0 and 1; using " + std::to_string(def));
     return def;
@@ -45,8 +45,7 @@ void Load() {
   c.quality = Settings::kDefaultQuality;
   if (Prefs::HasKey(Settings::kQualityKey)) {
     int q = Prefs::GetInt(Settings::kQualityKey, -1);
-    if (q >= 0 && q <= static_cast<int>(GraphicsQuality::High))
-      c.quality = static_cast<GraphicsQuality>(q);
+    if (q >= 0 && q <= static_cast<int>(GraphicsQuality::High)) c.quality = static_cast<GraphicsQuality>(q);
     else
       LogWarning("settings", "stored " + Settings::kQualityKey + " " + std::to_string(q) +
                                  " is not 0 (Low), 1 (Medium) or 2 (High); using Medium");

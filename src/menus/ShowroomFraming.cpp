@@ -54,7 +54,8 @@ void ShowroomFraming::Frame() {
   const GameObject& cam = view->transform();
   const Vec3 f = cam.forward(), r = cam.right(), u = cam.up();
   const float tanV = std::tan(view->fieldOfView * 0.5f * kDeg2Rad);
-  const float tanH = tanV * static_cast<float>(std::max(1, Screen::width)) / static_cast<float>(std::max(1, Screen::height));
+  const float tanH =
+      tanV * static_cast<float>(std::max(1, Screen::width)) / static_cast<float>(std::max(1, Screen::height));
   // Band in normalised device units (-1..1): its middle, and its half extent.
   const float cx = bandCentre.x * 2 - 1, cy = bandCentre.y * 2 - 1;
   const float hw = std::max(0.05f, bandSize.x), hh = std::max(0.05f, bandSize.y);
@@ -68,8 +69,7 @@ void ShowroomFraming::Frame() {
     }
     const Vec3 c = (lo + hi) * 0.5f;
     Vec3 corner[8];
-    for (int k = 0; k < 8; ++k)
-      corner[k] = Vec3{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z} - c;
+    for (int k = 0; k < 8; ++k) corner[k] = Vec3{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z} - c;
     // At a distance d behind the box's middle, the camera is slid sideways and
     // up until the image of the box (lopsided by perspective) is centred in
     // the band; `fill` is then how much of the band it takes, the larger of

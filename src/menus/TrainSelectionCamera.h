@@ -15,10 +15,10 @@ class TrainSelectionCamera : public Component {
   Ref<GameObject> target;      ///< looked at
   float fHeightDamping = 3;
   float rotationDamping = 0;
-  Ref<GameObject> _Target;     ///< followed; the drag moves it
-  Vec3 _startTouchPoint;       ///< pixels, where the current drag step began
+  Ref<GameObject> _Target;  ///< followed; the drag moves it
+  Vec3 _startTouchPoint;    ///< pixels, where the current drag step began
   Vec3 _currentTouchPoint;
-  Vec3 _targetStartPos;        ///< follow target's local position as the drag last set it
+  Vec3 _targetStartPos;  ///< follow target's local position as the drag last set it
   Vec3 transformEulerAngles;
   bool _bIsTouch = false;
   Vec3 _touchPosInScreen;

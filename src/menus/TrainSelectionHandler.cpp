@@ -6,12 +6,12 @@
 #include "menus/PurchaseCelebration.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Platform.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "promo/ReadXML.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -140,10 +140,8 @@ void TrainSelectionHandler::Start() {
 
   if (donwloadNowImageSprite) {
     const std::string& picture = GameManager::instance->downloadNow_texture;
-    if (picture.empty())
-      donwloadNowImageSprite->gameObject().SetActive(false);
-    else
-      donwloadNowImageSprite->sprite = picture;
+    if (picture.empty()) donwloadNowImageSprite->gameObject().SetActive(false);
+    else donwloadNowImageSprite->sprite = picture;
     if (ReadXML::rateme_id.empty() || ReadXML::rateme_id == "0") donwloadNowImageSprite->gameObject().SetActive(false);
   }
 
@@ -174,7 +172,8 @@ void TrainSelectionHandler::FixedUpdate() {
     return;
   }
   GameObject& cam = camRef->transform();
-  cam.SetPosition(Lerp(cam.position(), _Target[static_cast<size_t>(i)]->position() + dragOffset, Time::fixedDeltaTime * 3));
+  cam.SetPosition(
+      Lerp(cam.position(), _Target[static_cast<size_t>(i)]->position() + dragOffset, Time::fixedDeltaTime * 3));
 }
 
 bool TrainSelectionHandler::IsOwned(int i) const {
@@ -220,7 +219,8 @@ void TrainSelectionHandler::ResetData() {
   trainCost->text = PriceOf(i, price) ? std::to_string(price) : "-";
   leftArrow->gameObject().SetActive(i > 0);
   rightArrow->gameObject().SetActive(i <= n - 2);
-  if (trainName && i >= 0 && static_cast<size_t>(i) < trainNames.size()) trainName->text = trainNames[static_cast<size_t>(i)];
+  if (trainName && i >= 0 && static_cast<size_t>(i) < trainNames.size())
+    trainName->text = trainNames[static_cast<size_t>(i)];
   if (trainState) trainState->text = isPlayBtnEnable ? "OWNED" : "LOCKED";
   if (isPlayBtnEnable && i >= 0 && i < n && Prefs::GetInt(kChosenTrainKey, -1) != i) Prefs::SetInt(kChosenTrainKey, i);
   if (celebration && i == drawnTrain_ && isPlayBtnEnable && !drawnOwned_) celebration->Play();
@@ -323,7 +323,8 @@ void TrainSelectionHandler::ResetToOriginalPos() {
   int i = GameEnums::i_CurrentTrainSelected;
   int last = GameEnums::iTotalTrainsAvalaiable - 1;
   auto reset = [&](int k) {
-    if (k >= 0 && static_cast<size_t>(k) < trainSelectRef.size()) trainSelectRef[static_cast<size_t>(k)]->ResetToOriginalPos();
+    if (k >= 0 && static_cast<size_t>(k) < trainSelectRef.size())
+      trainSelectRef[static_cast<size_t>(k)]->ResetToOriginalPos();
   };
   if (0 < i && i < last) {
     reset(i - 1);
@@ -392,7 +393,8 @@ void TrainSelectionHandler::OnClickComplete(std::string _click) {
   // "BTN_FREE_CASH", "ShareFB" and any other name: nothing.
 }
 
-Sequence TrainSelectionHandler::RequestToLoadNextScene(float levelTime, std::string levelName, std::string nextLevelLoad) {
+Sequence TrainSelectionHandler::RequestToLoadNextScene(float levelTime, std::string levelName,
+                                                       std::string nextLevelLoad) {
   GameEnums::sSceneToBeLoaded = nextLevelLoad;
   co_await WaitSeconds(levelTime);
   World::Get().LoadScene(levelName);

@@ -26,8 +26,8 @@ TS_REFLECT(TrainStats) {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;    // the frame the figures are driven at
-constexpr float kDialPerUnit = 5;      // the dial shows whole units/s times 5
+constexpr float kFrame = 1.0f / 60;  // the frame the figures are driven at
+constexpr float kDialPerUnit = 5;    // the dial shows whole units/s times 5
 constexpr float kFrom = 100 / kDialPerUnit;
 
 struct Body {

@@ -15,8 +15,8 @@ namespace ts {
 class TrainStats : public Component {
   TS_COMPONENT(TrainStats, Component)
  public:
-  std::vector<std::string> trains;  ///< the driving prefab of each train index ("Train0" ...)
-  Ref<Text> topSpeed, acceleration, braking;        ///< value labels
+  std::vector<std::string> trains;                      ///< the driving prefab of each train index ("Train0" ...)
+  Ref<Text> topSpeed, acceleration, braking;            ///< value labels
   Ref<Image> topSpeedBar, accelerationBar, brakingBar;  ///< filled by the share of the best train's figure
 
   struct Figures {

@@ -5,8 +5,8 @@
 
 #include "minigame/PaperTrainRules.h"
 #include "minigame/PaperTrains.h"
-#include "platform/store/Prefs.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 
@@ -84,16 +84,12 @@ void InGameManager::DoResume() {
 void InGameManager::Update() {
   const float u = Now();
   if (!Decided(*this)) {
-    if (isGamePaused)
-      PauseTimeCount = u - PauseedTime;
-    else
-      timecount = u - Starttime - PauseTimeCount;
+    if (isGamePaused) PauseTimeCount = u - PauseedTime;
+    else timecount = u - Starttime - PauseTimeCount;
   }
   if (!Decided(*this) && Input::backPressed()) {
-    if (isGamePaused)
-      DoResume();
-    else
-      DoPause(u);
+    if (isGamePaused) DoResume();
+    else DoPause(u);
   }
   TimerTxt->text = FormatTime(timecount);
   const LevelManagerPaperTrain& referee = *LevelManagerPaperTrain::instance;

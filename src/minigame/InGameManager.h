@@ -17,8 +17,8 @@ class InGameManager : public Component {
   Ref<GameObject> Pause;
   Ref<GameObject> LevelComplete;
   Ref<GameObject> LevelFail;
-  float timecount = 0;       ///< seconds played, pauses excluded
-  float Starttime = 0;       ///< real time at start
+  float timecount = 0;  ///< seconds played, pauses excluded
+  float Starttime = 0;  ///< real time at start
   float PauseedTime = 0;
   float PauseTimeCount = 0;  ///< seconds spent paused
   bool isLevelComplete = false;

@@ -1,8 +1,8 @@
 #include "minigame/MiniGameSelection.h"
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

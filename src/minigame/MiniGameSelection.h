@@ -12,8 +12,8 @@ namespace ts {
 class MiniGameLevelManager : public Component {
   TS_COMPONENT(MiniGameLevelManager, Component)
  public:
-  std::vector<std::string> _sprites;        ///< 0: open button look, 1: locked look
-  std::vector<Ref<GameObject>> LevelButton; ///< the ten buttons, board 1 first; first child is the number label
+  std::vector<std::string> _sprites;         ///< 0: open button look, 1: locked look
+  std::vector<Ref<GameObject>> LevelButton;  ///< the ten buttons, board 1 first; first child is the number label
 
   void Start() override;
   void CheckForLevelUnlocked();

@@ -3,9 +3,9 @@
 #include "core/GameEnums.h"
 #include "minigame/InGameManager.h"
 #include "minigame/PaperTrains.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/services/Platform.h"
 #include "platform/store/Prefs.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

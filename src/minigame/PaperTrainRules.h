@@ -16,12 +16,12 @@ class SoundManagerPaperTrain;
 class LevelManagerPaperTrain : public Component {
   TS_COMPONENT(LevelManagerPaperTrain, Component)
  public:
-  int total_train = 0;         ///< trains the board sends, and that must arrive
-  int train_count = 0;         ///< trains spawned so far (the spawners count)
-  int Train_reached_count = 0; ///< trains whose last car reached the finish
+  int total_train = 0;          ///< trains the board sends, and that must arrive
+  int train_count = 0;          ///< trains spawned so far (the spawners count)
+  int Train_reached_count = 0;  ///< trains whose last car reached the finish
   static inline Ref<LevelManagerPaperTrain> instance;
-  int current_level = 1;       ///< 1..10
-  Ref<GameObject> RateME;      ///< kept for the scene; unused
+  int current_level = 1;   ///< 1..10
+  Ref<GameObject> RateME;  ///< kept for the scene; unused
   bool _isminigameover = false;
   bool showRateMe = false;
   /// Failures during this run of the app (never stored).

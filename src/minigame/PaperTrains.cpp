@@ -1,9 +1,9 @@
 #include "minigame/PaperTrains.h"
 
 #include "minigame/PaperTrainRules.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/scene/Resources.h"
 #include "platform/store/Prefs.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -11,9 +11,7 @@ namespace {
 // The engine's never-sleep value for the screen time-out.
 constexpr int kNeverSleep = 0;
 
-std::string Where(Vec3 p) {
-  return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
-}
+std::string Where(Vec3 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")"; }
 
 bool IsSignal(const Collider& other) { return other.gameObject().name == "Signal"; }
 }  // namespace
@@ -50,10 +48,8 @@ void AddForce::Update() {
   dir = (fr->position() - bk->position()).Normalized();
   const float step = Speed * Time::smoothDeltaTime * 50;
   // On a board the car rolls on the enabled track; without one it slides along its own axis.
-  if (rider_)
-    rider_->Move(step);
-  else
-    gameObject().SetPosition(gameObject().position() + dir * step);
+  if (rider_) rider_->Move(step);
+  else gameObject().SetPosition(gameObject().position() + dir * step);
 }
 
 void AddForce::SetWholeTrain(bool run) {
@@ -85,7 +81,8 @@ void AddForce::OnTriggerEnter(Collider& other) {
     OnTriggerStay(other);
   }
   if (other.gameObject().tag == "TrainBody" && isEngine) {
-    LogInfo("minigame", gameObject().Path() + " at " + Where(gameObject().position()) + " ran into " + other.gameObject().Path() + " at " + Where(other.gameObject().position()));
+    LogInfo("minigame", gameObject().Path() + " at " + Where(gameObject().position()) + " ran into " +
+                            other.gameObject().Path() + " at " + Where(other.gameObject().position()));
     CheckTraincrash(other.gameObject().position());
   }
   if (other.gameObject().name == "Finish" && isLastBogi) {
@@ -105,7 +102,8 @@ void AddForce::OnTriggerEnter(Collider& other) {
 
 void AddForce::OnCollisionEnter(const Collision& c) {
   if (c.gameObject && c.gameObject->tag == "Obstacle") {
-    LogInfo("minigame", gameObject().Path() + " at " + Where(gameObject().position()) + " ran into " + c.gameObject->Path());
+    LogInfo("minigame",
+            gameObject().Path() + " at " + Where(gameObject().position()) + " ran into " + c.gameObject->Path());
     CheckTraincrash(c.gameObject->position());
   }
 }

@@ -17,13 +17,13 @@ namespace ts {
 class AddForce : public Component {
   TS_COMPONENT(AddForce, Component)
  public:
-  bool TrainStart = true;    ///< this car may move
-  float Speed = 0.043f;      ///< the car covers Speed x 50 units a second
+  bool TrainStart = true;                 ///< this car may move
+  float Speed = 0.043f;                   ///< the car covers Speed x 50 units a second
   static inline bool Traincrash = false;  ///< a crash happened: no car moves
   static inline bool TrainMove = false;   ///< unused
   static inline bool isGameOver = false;  ///< a car has reported the failure
-  bool isEngine = false;     ///< obeys signals, crashes into train bodies, brakes with a horn
-  bool isLastBogi = false;   ///< counts the train's arrival at the finish
+  bool isEngine = false;                  ///< obeys signals, crashes into train bodies, brakes with a horn
+  bool isLastBogi = false;                ///< counts the train's arrival at the finish
 
   void Start() override;
   void Update() override;
@@ -55,10 +55,10 @@ class AI_Spawn : public Component {
   bool is_smallTrain = false;
   bool is_largeTrain = false;
   bool is_very_longTrain = false;
-  int small_train_time = 0;      ///< seconds between two small trains
+  int small_train_time = 0;  ///< seconds between two small trains
   int large_train_time = 0;
   int very_long_train_time = 0;
-  Ref<GameObject> small_Train;   ///< templates
+  Ref<GameObject> small_Train;  ///< templates
   Ref<GameObject> large_Train;
   Ref<GameObject> Very_long_Train;
 

@@ -4,8 +4,8 @@
 #include "menus/MenuManager.h"
 #include "minigame/InGameManager.h"
 #include "minigame/PaperTrainRules.h"
-#include "platform/store/Prefs.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 
@@ -71,7 +71,8 @@ void LevelCompleteScript::OnButtonClick(std::string BtnName) {
       Prefs::SetInt("minigame", 1);
     } else {
       Prefs::SetInt("minigame", n + 1);
-      if (Prefs::GetInt("TotalOpen") < Prefs::GetInt("minigame")) Prefs::SetInt("TotalOpen", Prefs::GetInt("TotalOpen") + 1);
+      if (Prefs::GetInt("TotalOpen") < Prefs::GetInt("minigame"))
+        Prefs::SetInt("TotalOpen", Prefs::GetInt("TotalOpen") + 1);
     }
     World::Get().LoadScene("Level" + std::to_string(Prefs::GetInt("minigame")) + "_PaperTrain");
   } else if (BtnName == "Home") {
@@ -98,10 +99,8 @@ void LevelFailScript::Start() {
 }
 
 void LevelFailScript::OnButtonClick(std::string BtnName) {
-  if (BtnName == "Retry")
-    World::Get().LoadScene(World::Get().sceneName());
-  else if (BtnName == "Home")
-    World::Get().LoadScene("Menu");
+  if (BtnName == "Retry") World::Get().LoadScene(World::Get().sceneName());
+  else if (BtnName == "Home") World::Get().LoadScene("Menu");
 }
 
 }  // namespace ts

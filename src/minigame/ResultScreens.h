@@ -14,8 +14,8 @@ namespace ts {
 class LevelCompleteScript : public Component {
   TS_COMPONENT(LevelCompleteScript, Component)
  public:
-  std::vector<float> LevelTime;  ///< three-star time of each board, seconds (entry n - 1 for board n)
-  int LevelBonus = 100;          ///< fixed part of the bonus
+  std::vector<float> LevelTime;      ///< three-star time of each board, seconds (entry n - 1 for board n)
+  int LevelBonus = 100;              ///< fixed part of the bonus
   static inline int TotalStars = 0;  ///< unused
 
   void Start() override;

@@ -1,8 +1,8 @@
 #include "minigame/Switches.h"
 
 #include "minigame/PaperTrains.h"
-#include "platform/render/scene/MeshRenderer.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/render/scene/MeshRenderer.h"
 
 namespace ts {
 

@@ -10,11 +10,11 @@ namespace ts {
 class SwithchManager : public Component {
   TS_COMPONENT(SwithchManager, Component)
  public:
-  Ref<Collider> track1;         ///< the straight track
-  Ref<Collider> track2;         ///< the turning track
-  Ref<Component> track1_render; ///< drawn rails of each track
+  Ref<Collider> track1;          ///< the straight track
+  Ref<Collider> track2;          ///< the turning track
+  Ref<Component> track1_render;  ///< drawn rails of each track
   Ref<Component> track2_render;
-  bool isSwitch = true;         ///< set to track1
+  bool isSwitch = true;  ///< set to track1
 
   void Start() override;
   void OnTap() override;

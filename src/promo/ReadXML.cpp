@@ -1,9 +1,9 @@
 #include "promo/ReadXML.h"
 
 #include "core/GameManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/image/Picture.h"
 #include "platform/services/Platform.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -92,8 +92,8 @@ bool ReadXML::readDataToVariables() {
     return true;
   };
   return take(isPortrait ? "imagep" : "imagel", crossPromoImage) && take("linkto", crossPromoLink) &&
-         take("ratetext", rateme_text) && take("unlockmode", rateme_id) &&
-         take("downloadnow", downloadnow_link) && take("downloadnow_goto", downloadNow_gotolink);
+         take("ratetext", rateme_text) && take("unlockmode", rateme_id) && take("downloadnow", downloadnow_link) &&
+         take("downloadnow_goto", downloadNow_gotolink);
 }
 
 void ReadXML::DownloadImage(std::string url) {
@@ -109,9 +109,7 @@ Sequence ReadXML::ImageRequest(std::string url, std::function<void(HttpRequest&)
   if (!req->isDone) co_await WaitFor(req);
   try {
     callback(*req);
-  } catch (const NullReference& e) {
-    LogError("promo", std::string("picture from ") + ForLog(url) + ": " + e.what());
-  }
+  } catch (const NullReference& e) { LogError("promo", std::string("picture from ") + ForLog(url) + ": " + e.what()); }
   // The reply (and its pixels) go with `req` here, whatever the callback did.
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/services/Clock.h"
 #include "platform/store/Prefs.h"
 #include "rewards/RewardBadge.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/store/Prefs.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/store/Prefs.h"
 
 namespace ts {
 

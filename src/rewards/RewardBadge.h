@@ -12,7 +12,7 @@ class RewardBadge : public Component {
   TS_COMPONENT(RewardBadge, Component)
  public:
   Ref<GameObject> badge;  ///< the marker shown while the reward waits
-  std::string key;  ///< the stored yes/no value it watches ("ClaimDone", "SpinDone")
+  std::string key;        ///< the stored yes/no value it watches ("ClaimDone", "SpinDone")
   /// Call after changing a watched value; every badge redraws on its next frame.
   static void Changed() { ++revision_; }
 

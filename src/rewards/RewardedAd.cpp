@@ -2,10 +2,10 @@
 
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/store/Prefs.h"
 #include "platform/widgets/Widgets.h"
 #include "rewards/VideoAdsController.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -79,8 +79,8 @@ void WatchAdManager::CheckForVideoCount() {
 }
 
 void WatchAdManager::WatchAdToUnlock() {
-  PlayFor(this, "unlock", &WatchAdManager::CheckForVideoCount, &WatchAdManager::notAvailable,
-          &WatchAdManager::message_, &WatchAdManager::HideMessage);
+  PlayFor(this, "unlock", &WatchAdManager::CheckForVideoCount, &WatchAdManager::notAvailable, &WatchAdManager::message_,
+          &WatchAdManager::HideMessage);
 }
 
 Sequence WatchAdManager::HideMessage() {

@@ -4,13 +4,13 @@
 
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/store/Prefs.h"
 #include "rewards/RewardBadge.h"
 #include "rewards/VideoAdsController.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -152,7 +152,9 @@ Sequence SpinWheel::SpinTheWheel(float time, float maxAngle) {
   targetAngle_ = maxAngle;
   maxAngle = maxAngle - startAngle;
   const std::string curve =
-      animationCurves.empty() ? "" : animationCurves[static_cast<size_t>(Random::Range(0, static_cast<int>(animationCurves.size()) - 1))];
+      animationCurves.empty()
+          ? ""
+          : animationCurves[static_cast<size_t>(Random::Range(0, static_cast<int>(animationCurves.size()) - 1))];
   while (spinning_ && timer < time) {
     SetAngle(startAngle + maxAngle * Curve(curve, static_cast<float>(timer / time)));
     timer += Time::deltaTime;
@@ -192,11 +194,8 @@ void SpinWheel::GivePrize() {
       if (gm) gm->AddBars(5);
       LogInfo("wheel", "got bar 5");
       break;
-    case 5:
-      LogInfo("wheel", "got no reward");
-      break;
-    default:
-      break;
+    case 5: LogInfo("wheel", "got no reward"); break;
+    default: break;
   }
 }
 

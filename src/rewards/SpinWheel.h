@@ -15,8 +15,8 @@ namespace ts {
 class SpinWheel : public Component {
   TS_COMPONENT(SpinWheel, Component)
  public:
-  std::vector<int> prize;                   ///< one entry per segment; the count sets the segment angle
-  std::vector<std::string> animationCurves; ///< easing names (ease-out, 0 to 1), one drawn per spin
+  std::vector<int> prize;                    ///< one entry per segment; the count sets the segment angle
+  std::vector<std::string> animationCurves;  ///< easing names (ease-out, 0 to 1), one drawn per spin
   int itemNumber = 0;
   bool isTesting = false;
   Ref<GameObject> NoSpinLeft;

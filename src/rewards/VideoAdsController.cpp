@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/services/Platform.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/services/Platform.h"
 
 namespace ts {
 

@@ -1,7 +1,7 @@
 #include "ui/Effects.h"
 
-#include "platform/tween/Tween.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/tween/Tween.h"
 
 namespace ts {
 
@@ -29,9 +29,12 @@ void FadeEffectHandler::RequestToFadeFrom(float _fd_time, float _fd_delay, float
   opt.easing = "linear";
   float from = _fademode == FADETYPE::fadeOut ? 1.0f : 0.0f;
   Ref<FadeEffectHandler> self(this);
-  Tweens::Get().Value(&gameObject(), from, _fd_Amount, _fd_time, [self](float v) {
-    if (self) self->OnUpdateProcess(v);
-  }, opt);
+  Tweens::Get().Value(
+      &gameObject(), from, _fd_Amount, _fd_time,
+      [self](float v) {
+        if (self) self->OnUpdateProcess(v);
+      },
+      opt);
 }
 
 void FadeEffectHandler::OnUpdateProcess(float _value) {

@@ -19,9 +19,7 @@ template <typename F>
 void Guarded(const char* what, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    LogError("keys", std::string(what) + ": " + e.what());
-  }
+  } catch (const std::exception& e) { LogError("keys", std::string(what) + ": " + e.what()); }
 }
 
 // Every key Key() acts on; built once so reading them allocates nothing per frame.
@@ -60,7 +58,8 @@ void KeyboardControls::Key(const std::string& key, bool down) {
     if (key == "space") down ? tc->BrakePressed() : tc->BrakeReleased();
     if (key == "a" || key == "left") down ? tc->TurnLeft() : tc->TurnNone();
     if (key == "d" || key == "right") down ? tc->TurnRight() : tc->TurnNone();
-    if (key == "h" && SoundManager::instance) down ? SoundManager::instance->StartHorn() : SoundManager::instance->StopHorn();
+    if (key == "h" && SoundManager::instance)
+      down ? SoundManager::instance->StartHorn() : SoundManager::instance->StopHorn();
     if (!down) return;
     if (key == "r" && tc->Rev_DriveBtn) tc->Rev_DriveBtn->SetIsOn(!tc->Rev_DriveBtn->isOn);
     if (key == "l") tc->LightCheck();

@@ -26,12 +26,41 @@ TEST(AllocCounter, EveryFormOfNewCountsOnceAndDeleteNotAtAll) {
     void (*run)();
   };
   const Case cases[] = {
-      {"new", [] { int* p = new int(1); Keep(p); delete p; }},
-      {"new[]", [] { int* p = new int[8]; Keep(p); delete[] p; }},
-      {"nothrow new", [] { int* p = new (std::nothrow) int(2); Keep(p); delete p; }},
-      {"zero-size new[]", [] { char* p = new char[0]; Keep(p); delete[] p; }},
-      {"make_unique", [] { auto p = std::make_unique<double>(3.0); Keep(p.get()); }},
-      {"vector reserve", [] { std::vector<int> v; v.reserve(100); Keep(v.data()); }},
+      {"new",
+       [] {
+         int* p = new int(1);
+         Keep(p);
+         delete p;
+       }},
+      {"new[]",
+       [] {
+         int* p = new int[8];
+         Keep(p);
+         delete[] p;
+       }},
+      {"nothrow new",
+       [] {
+         int* p = new (std::nothrow) int(2);
+         Keep(p);
+         delete p;
+       }},
+      {"zero-size new[]",
+       [] {
+         char* p = new char[0];
+         Keep(p);
+         delete[] p;
+       }},
+      {"make_unique",
+       [] {
+         auto p = std::make_unique<double>(3.0);
+         Keep(p.get());
+       }},
+      {"vector reserve",
+       [] {
+         std::vector<int> v;
+         v.reserve(100);
+         Keep(v.data());
+       }},
   };
   for (const Case& c : cases) {
     size_t before = AllocationCount();

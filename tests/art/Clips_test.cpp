@@ -17,10 +17,10 @@ struct Expected {
   float minSec, maxSec;
 };
 const Expected kStandard[] = {
-    {"engine_idle", true, 1.0f, 2.0f}, {"engine_slow", true, 1.0f, 2.0f}, {"engine_fast", true, 1.0f, 2.0f},
-    {"brake", true, 0.5f, 3.0f},       {"horn", true, 1.2f, 1.8f},        {"level_end", false, 1.5f, 2.5f},
-    {"click", false, 0.03f, 0.07f},    {"mg_engine", true, 0.3f, 3.0f},   {"mg_brakehorn", false, 0.2f, 2.0f},
-    {"mg_complete", false, 0.5f, 3.0f}, {"mg_failed", false, 1.0f, 4.0f}, {"unlock", false, 0.8f, 1.5f},
+    {"engine_idle", true, 1.0f, 2.0f},  {"engine_slow", true, 1.0f, 2.0f}, {"engine_fast", true, 1.0f, 2.0f},
+    {"brake", true, 0.5f, 3.0f},        {"horn", true, 1.2f, 1.8f},        {"level_end", false, 1.5f, 2.5f},
+    {"click", false, 0.03f, 0.07f},     {"mg_engine", true, 0.3f, 3.0f},   {"mg_brakehorn", false, 0.2f, 2.0f},
+    {"mg_complete", false, 0.5f, 3.0f}, {"mg_failed", false, 1.0f, 4.0f},  {"unlock", false, 0.8f, 1.5f},
 };
 
 // How much louder the step across the loop seam is than the steps next to it. A click at the
@@ -114,8 +114,8 @@ TEST(AudioClips, StandardClipsAreAudibleAndMixable) {
     EXPECT_LE(peak, 0.75f);
     EXPECT_GT(Rms(c.samples), 0.05) << "too quiet to hear";
     if (e.loops) {
-      EXPECT_LE(SeamRatio(c.samples), 1.5) << "clicks at the loop seam: " << c.samples.front() << " after "
-                                           << c.samples.back();
+      EXPECT_LE(SeamRatio(c.samples), 1.5)
+          << "clicks at the loop seam: " << c.samples.front() << " after " << c.samples.back();
     } else {
       // One-shots start and end in silence so stopping or starting them never clicks.
       EXPECT_LT(std::fabs(c.samples.front()), 0.01f);

@@ -214,10 +214,8 @@ std::vector<Color> ColoursByArea(const MeshData& m) {
   for (size_t t = 0; t < m.indices.size() / 3; ++t) {
     Color c = m.vertices[m.indices[t * 3]].color;
     auto it = std::find_if(areas.begin(), areas.end(), [&](const auto& p) { return p.first == c; });
-    if (it == areas.end())
-      areas.push_back({c, test::TriangleArea(m, t)});
-    else
-      it->second += test::TriangleArea(m, t);
+    if (it == areas.end()) areas.push_back({c, test::TriangleArea(m, t)});
+    else it->second += test::TriangleArea(m, t);
   }
   std::stable_sort(areas.begin(), areas.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
   std::vector<Color> out;
@@ -231,12 +229,9 @@ std::string Family(Color c) {
   if (mx < 0.2f) return "black";
   if (s < 0.15f) return mx > 0.85f ? "white" : "grey";
   float h;
-  if (mx == c.r)
-    h = 60 * std::fmod((c.g - c.b) / (mx - mn) + 6, 6.0f);
-  else if (mx == c.g)
-    h = 60 * ((c.b - c.r) / (mx - mn) + 2);
-  else
-    h = 60 * ((c.r - c.g) / (mx - mn) + 4);
+  if (mx == c.r) h = 60 * std::fmod((c.g - c.b) / (mx - mn) + 6, 6.0f);
+  else if (mx == c.g) h = 60 * ((c.b - c.r) / (mx - mn) + 2);
+  else h = 60 * ((c.r - c.g) / (mx - mn) + 4);
   if (h < 15 || h >= 330) return "red";
   if (h < 40) return "orange";
   if (h < 70) return "yellow";

@@ -94,7 +94,8 @@ TEST_F(SceneRendererTest, StandingSceneryCopiesSharedMeshesAcrossScenes) {
   auto line = [](int metres, const char* scenery) {
     return std::string(R"({"objects": [
       {"name": "Env", "components": [{"type": "Environment", "fogStart": 1500, "fogEnd": 2000},
-                                     {"type": "Scenery")") + scenery + R"(}]},
+                                     {"type": "Scenery")") +
+           scenery + R"(}]},
       {"name": "Line", "components": [{"type": "RailCollider", "pieces": [{"straight": )" +
            std::to_string(metres) + R"(}]}]},
       {"name": "Eye", "position": [0, 4, -5], "rotation": [5, 0, 0],
@@ -145,7 +146,8 @@ TEST_F(SceneRendererTest, TexturedMeshesAreDrawnApartAndUnknownPicturesFallBackT
     return std::string(R"({"objects": [
       {"name": "Env", "components": [{"type": "Environment"}, {"type": "Scenery"}]},
       {"name": "Slab", "components": [{"type": "MeshRenderer", "mesh": "platform_20", "isStatic": true,
-                                       "texture": ")") + texture + R"("}]},
+                                       "texture": ")") +
+           texture + R"("}]},
       {"name": "Eye", "position": [0, 5, -30], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]}
     ]})";
   };

@@ -54,8 +54,8 @@ double Ink(const SpriteImage& s, const std::function<bool(float, float)>& where 
 }
 
 // Sprites that paint their own colours; everything else must stay tintable.
-const std::set<std::string> kColoured = {"coin",         "bar",         "star_full",   "signal_red",   "signal_green",
-                                         "shadow_blob",  "prize_wheel", "wheel_pointer", "claimed_stamp"};
+const std::set<std::string> kColoured = {"coin",        "bar",         "star_full",     "signal_red",   "signal_green",
+                                         "shadow_blob", "prize_wheel", "wheel_pointer", "claimed_stamp"};
 // These reach the sprite's edges on purpose (9-slice).
 const std::set<std::string> kEdgeToEdge = {"button", "panel"};
 
@@ -133,9 +133,7 @@ TEST_P(TintableSprite, IsWhiteEverywhere) {
   for (size_t i = 0; i < s.rgba.size(); i += 4) {
     const uint8_t* p = &s.rgba[i];
     ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "pixel " << i / 4 << " is not grey";
-    if (!greyAllowed || p[3] == 0) {
-      ASSERT_EQ(p[0], 255) << "pixel " << i / 4 << " is not white";
-    }
+    if (!greyAllowed || p[3] == 0) { ASSERT_EQ(p[0], 255) << "pixel " << i / 4 << " is not white"; }
   }
 }
 
@@ -148,11 +146,12 @@ TEST(Sprites, OffersEveryPictureTheInterfaceAsksFor) {
   const std::set<std::string> unique(names.begin(), names.end());
   EXPECT_EQ(unique.size(), names.size()) << "a name is listed twice";
   for (const char* want :
-       {"spinner", "icon_train", "button", "panel", "circle", "ring", "pause", "play", "home", "retry", "next",
-        "close", "settings", "sound_on", "sound_off", "horn", "light", "camera", "brake", "gear_drive",
-        "gear_reverse", "arrow_left", "arrow_right", "arrow_up", "lock", "unlock", "coin", "bar", "star_full",
-        "star_empty", "check", "gift", "wheel_segment", "speedo_dial", "needle", "video", "share", "trophy",
-        "signal_red", "signal_green", "shadow_blob"})
+       {"spinner",    "icon_train",  "button",   "panel",      "circle",        "ring",        "pause",
+        "play",       "home",        "retry",    "next",       "close",         "settings",    "sound_on",
+        "sound_off",  "horn",        "light",    "camera",     "brake",         "gear_drive",  "gear_reverse",
+        "arrow_left", "arrow_right", "arrow_up", "lock",       "unlock",        "coin",        "bar",
+        "star_full",  "star_empty",  "check",    "gift",       "wheel_segment", "speedo_dial", "needle",
+        "video",      "share",       "trophy",   "signal_red", "signal_green",  "shadow_blob"})
     EXPECT_TRUE(unique.count(want)) << want;
 }
 
@@ -171,10 +170,11 @@ TEST(Sprites, UnknownNameFailsAndSaysWhich) {
 }
 
 TEST(Sprites, SizesOutsideTheRangeClampToIt) {
-  struct Case { int asked, drawn; };
-  for (Case c : {Case{INT_MIN, kMinSize}, Case{-5, kMinSize}, Case{0, kMinSize}, Case{31, kMinSize},
-                 Case{33, 33}, Case{100, 100}, Case{kMaxSize, kMaxSize}, Case{kMaxSize + 1, kMaxSize},
-                 Case{INT_MAX, kMaxSize}}) {
+  struct Case {
+    int asked, drawn;
+  };
+  for (Case c : {Case{INT_MIN, kMinSize}, Case{-5, kMinSize}, Case{0, kMinSize}, Case{31, kMinSize}, Case{33, 33},
+                 Case{100, 100}, Case{kMaxSize, kMaxSize}, Case{kMaxSize + 1, kMaxSize}, Case{INT_MAX, kMaxSize}}) {
     const SpriteImage s = Drawn("ring", c.asked);
     EXPECT_EQ(s.width, c.drawn) << "asked " << c.asked;
     EXPECT_EQ(s.height, c.drawn) << "asked " << c.asked;
@@ -194,10 +194,10 @@ TEST(Sprites, DirectionalPicturesLeanTheRightWay) {
     std::function<bool(float, float)> heavy, light;
     double ratio;
   };
-  for (const Case& c : {Case{"arrow_left", left, right, 1.5}, Case{"arrow_right", right, left, 1.5},
-                        Case{"arrow_up", top, bottom, 1.5}, Case{"needle", right, left, 2},
-                        Case{"wheel_segment", top, bottom, 20}, Case{"speedo_dial", top, bottom, 1.5},
-                        Case{"horn", right, left, 1.3}}) {
+  for (const Case& c :
+       {Case{"arrow_left", left, right, 1.5}, Case{"arrow_right", right, left, 1.5}, Case{"arrow_up", top, bottom, 1.5},
+        Case{"needle", right, left, 2}, Case{"wheel_segment", top, bottom, 20}, Case{"speedo_dial", top, bottom, 1.5},
+        Case{"horn", right, left, 1.3}}) {
     const SpriteImage s = Drawn(c.name, 128);
     EXPECT_GT(Ink(s, c.heavy), c.ratio * Ink(s, c.light)) << c.name;
   }
@@ -350,10 +350,13 @@ TEST(Sprites, PrizeWheelSegmentsSitWhereTheirTurnBringsThemUp) {
 }
 
 TEST(Sprites, PairedPicturesAreTellApart) {
-  struct Case { const char* a; const char* b; };
+  struct Case {
+    const char* a;
+    const char* b;
+  };
   for (Case c : {Case{"lock", "unlock"}, Case{"gear_drive", "gear_reverse"}, Case{"gear_d_lit", "gear_r_lit"},
-                 Case{"sound_on", "sound_off"},
-                 Case{"star_full", "star_empty"}, Case{"signal_red", "signal_green"}, Case{"play", "next"}}) {
+                 Case{"sound_on", "sound_off"}, Case{"star_full", "star_empty"}, Case{"signal_red", "signal_green"},
+                 Case{"play", "next"}}) {
     const SpriteImage a = Drawn(c.a, 64), b = Drawn(c.b, 64);
     int differ = 0;
     for (size_t i = 0; i < a.rgba.size(); i += 4) {
@@ -408,16 +411,17 @@ TEST(Sprites, StarsAndCoinAreGoldWithADarkerRim) {
 }
 
 TEST(Sprites, SignalLampsAreTheirColourAndGlow) {
-  struct Case { const char* name; int hue; };  // channel that must dominate
+  struct Case {
+    const char* name;
+    int hue;
+  };  // channel that must dominate
   for (Case c : {Case{"signal_red", 0}, Case{"signal_green", 1}}) {
     SCOPED_TRACE(c.name);
     const SpriteImage s = Drawn(c.name, 128);
     const uint8_t* lens = PxAt(s, 0.3f, -0.3f);
     EXPECT_EQ(lens[3], 255);
     for (int k = 0; k < 3; ++k)
-      if (k != c.hue) {
-        EXPECT_GT(lens[c.hue], 2 * lens[k]);
-      }
+      if (k != c.hue) { EXPECT_GT(lens[c.hue], 2 * lens[k]); }
     // Outside the hood the glow fades out: partly see-through, fainter further out.
     int previous = 255;
     for (float r : {0.66f, 0.74f, 0.82f, 0.9f}) {
@@ -426,9 +430,7 @@ TEST(Sprites, SignalLampsAreTheirColourAndGlow) {
       EXPECT_LT(g[3], previous) << r;
       previous = g[3];
       for (int k = 0; k < 3; ++k)
-        if (k != c.hue) {
-          EXPECT_GT(g[c.hue], 2 * g[k]) << r;
-        }
+        if (k != c.hue) { EXPECT_GT(g[c.hue], 2 * g[k]) << r; }
     }
   }
 }
@@ -444,9 +446,7 @@ TEST(Sprites, ShadowBlobIsADarkDiscFadingOut) {
   }
   EXPECT_EQ(AlphaPolar(s, 0.99f, 0), 0);
   for (size_t i = 0; i < s.rgba.size(); i += 4)
-    if (s.rgba[i + 3] > 0) {
-      ASSERT_LT(s.rgba[i], 40) << "pixel " << i / 4;
-    }
+    if (s.rgba[i + 3] > 0) { ASSERT_LT(s.rgba[i], 40) << "pixel " << i / 4; }
 }
 
 // ---------- the distance functions underneath ----------

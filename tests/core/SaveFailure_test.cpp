@@ -169,7 +169,8 @@ TEST(TwoGames, SecondGameOnOneFolderIsRefusedAndTheFirstKeepsEveryCoin) {
   WriteWholeFile(first, script);
   WriteWholeFile(second, "frames 2\ncall GameManager.instance.AddCoins 777777\nframes 2\n");
 
-  auto game1 = SpawnWithPipe(TS_TRACKSIDE_BIN, {"--headless", "--data-dir", dir.path(), "--scene", "Menu", "--script", first});
+  auto game1 =
+      SpawnWithPipe(TS_TRACKSIDE_BIN, {"--headless", "--data-dir", dir.path(), "--scene", "Menu", "--script", first});
   ASSERT_GT(game1.pid, 0);
   const std::string store = dir.File("prefs.db");
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);

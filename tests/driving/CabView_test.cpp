@@ -43,12 +43,9 @@ TEST_F(CabViewTest, TheCabShowsInsteadOfTheBodyOnlyWhileTheCameraIsInIt) {
     bool inCab;
   };
   const Case cases[] = {
-      {"at the driver's eyes", {0.6f, 3.4f, 8.5f}, true},
-      {"in the cab's far corner", {-1.3f, 1.5f, 9.5f}, true},
-      {"just above the roof", {0.6f, 4.0f, 8.5f}, false},
-      {"just ahead of the nose", {0.6f, 3.4f, 9.7f}, false},
-      {"beside the cab", {2.0f, 3.4f, 8.5f}, false},
-      {"in the engine room behind", {0.0f, 3.0f, 5.0f}, false},
+      {"at the driver's eyes", {0.6f, 3.4f, 8.5f}, true}, {"in the cab's far corner", {-1.3f, 1.5f, 9.5f}, true},
+      {"just above the roof", {0.6f, 4.0f, 8.5f}, false}, {"just ahead of the nose", {0.6f, 3.4f, 9.7f}, false},
+      {"beside the cab", {2.0f, 3.4f, 8.5f}, false},      {"in the engine room behind", {0.0f, 3.0f, 5.0f}, false},
       {"back at the eyes", {0.6f, 3.4f, 8.5f}, true},
   };
   for (const Case& c : cases) {

@@ -49,7 +49,10 @@ TEST_F(OrbitTest, StartSetsTheFollowDistancesAndTheSwipeRectangle) {
 }
 
 TEST_F(OrbitTest, ASwipeTurnsTheViewOnlyWhenItBeginsInsideTheBand) {
-  struct Case { Vec2 at; bool turns; };
+  struct Case {
+    Vec2 at;
+    bool turns;
+  };
   const Case cases[] = {{{640, 360}, true},  {{300, 360}, false}, {{320, 360}, false}, {{640, 100}, false},
                         {{640, 144}, false}, {{640, 650}, false}, {{900, 360}, false}, {{800, 590}, true}};
   for (const Case& c : cases) {
@@ -103,7 +106,11 @@ TEST_F(OrbitTest, SwipingUpAndDownStopsAtTheHeightLimits) {
 
 TEST_F(OrbitTest, EachViewTrailsItsAnchorAndOnlyTheChaseViewKeepsTheSwipe) {
   rig->rot_offset = {0, 40, 0};
-  struct Case { int mode; const char* anchor; float yaw; };
+  struct Case {
+    int mode;
+    const char* anchor;
+    float yaw;
+  };
   const Case cases[] = {{1, "DriverPos", 0}, {2, "SidePos", 15}, {3, "TopPos", 0}};
   for (const Case& c : cases) {
     tc->camCount = c.mode;
@@ -166,7 +173,8 @@ TEST_F(CameraSwitchTest, EachButtonLeavesExactlyOneCameraOn) {
     {"name": "Short", "components": [{"type": "cameraswitch", "cams": ["/A:Camera"]}]}]})");
   Frames(1);
   auto* sw = World::Get().FindByPath("/Switch")->GetComponent<cameraswitch>();
-  Camera* cams[] = {World::Get().FindByPath("/A")->GetComponent<Camera>(), World::Get().FindByPath("/B")->GetComponent<Camera>(),
+  Camera* cams[] = {World::Get().FindByPath("/A")->GetComponent<Camera>(),
+                    World::Get().FindByPath("/B")->GetComponent<Camera>(),
                     World::Get().FindByPath("/C")->GetComponent<Camera>()};
   const int picks[] = {1, 2, 0, 2};
   for (int pick : picks) {

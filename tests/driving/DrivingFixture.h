@@ -46,7 +46,10 @@ inline std::string TinyTrain(const std::string& name) {
   std::string out;
   bool first = true;
   for (char ch : t) {
-    if (ch != '@') { out += ch; continue; }
+    if (ch != '@') {
+      out += ch;
+      continue;
+    }
     out += first ? name : "/Trains/" + name;
     first = false;
   }
@@ -67,14 +70,15 @@ inline std::string DrivingScene(const std::string& extraObjects = "") {
     {"prefab": "CameraRig"},
     {"name": "FxCam", "active": false, "position": [20, 6, 0],
      "components": [{"type": "Camera"}, {"type": "SpecialEffectCamera"}]},
-    {"name": "Trains", "children": [)" + TinyTrain("T0") + ", " + TinyTrain("T1") + R"(]},
+    {"name": "Trains", "children": [)" +
+                  TinyTrain("T0") + ", " + TinyTrain("T1") + R"(]},
     {"name": "Volumes", "children": [)";
-  const char* names[][2] = {{"OverspeedTrigger", ""}, {"CamEffectTrigger", ""}, {"CamEffectTriggerOFF", ""},
-                            {"Station", "EndStation"}, {"Rock", "Obstacle"}, {"Fence", "Untagged"},
-                            {"BrakeTrigger", ""}, {"CamTrigger", ""}, {"StationTrigger", ""}, {"TurnTrigger", ""}};
+  const char* names[][2] = {{"OverspeedTrigger", ""},  {"CamEffectTrigger", ""}, {"CamEffectTriggerOFF", ""},
+                            {"Station", "EndStation"}, {"Rock", "Obstacle"},     {"Fence", "Untagged"},
+                            {"BrakeTrigger", ""},      {"CamTrigger", ""},       {"StationTrigger", ""},
+                            {"TurnTrigger", ""}};
   float x = 1000;
-  for (size_t i = 0; i < std::size(names); ++i, x += 100)
-    s += (i ? ", " : "") + Volume(names[i][0], names[i][1], x);
+  for (size_t i = 0; i < std::size(names); ++i, x += 100) s += (i ? ", " : "") + Volume(names[i][0], names[i][1], x);
   s += "]}";
   if (!extraObjects.empty()) s += ", " + extraObjects;
   s += "]}";

@@ -12,7 +12,8 @@ class HeadlightGlowTest : public WorldTest {};
 // A lamp with its pool, under a sky given as JSON fields of Environment.
 std::string LampScene(const std::string& sky) {
   return R"({"objects": [
-    {"name": "Sky", "components": [{"type": "Environment")" + sky + R"(}]},
+    {"name": "Sky", "components": [{"type": "Environment")" +
+         sky + R"(}]},
     {"name": "Lamp", "active": false, "children": [
       {"name": "Pool", "components": [{"type": "MeshRenderer", "mesh": "headlight_pool"},
                                       {"type": "HeadlightGlow", "pool": "/Lamp/Pool:MeshRenderer"}]}]}]})";

@@ -12,7 +12,8 @@ std::string JunctionObjects(const char* turn) {
     {"name": "Branch", "components": [{"type": "RailCollider", "pieces": [{"arc": 200, "angle": -10}]}]},
     {"name": "Junction", "position": [5000, 0, -5000], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [10, 8, 40]},
-      {"type": "TurnManager", "_turn": ")") + turn + R"(", "_trackChanger": "/Junction:TrackChanger"},
+      {"type": "TurnManager", "_turn": ")") +
+         turn + R"(", "_trackChanger": "/Junction:TrackChanger"},
       {"type": "TrackChanger", "NewTrack": "/Branch:RailCollider", "CurrentTrack": "/Straight:RailCollider",
        "_turnManager": "/Junction:TurnManager"}]},
     {"name": "Scenery", "children": [{"name": "OldSign"}, {"name": "OldTree"}, {"name": "NewSign", "active": false}]},
@@ -45,8 +46,12 @@ TEST_F(JunctionTest, StartsOnTheStraightRoad) {
 }
 
 TEST_F(JunctionTest, HoldingTheMatchingSteerInsideTheVolumeTakesTheBranch) {
-  struct Case { const char* turn; int steer; bool branch; };
-  const Case cases[] = {{"LEFT", -1, true}, {"LEFT", 1, false}, {"LEFT", 0, false}, {"RIGHT", 1, true},
+  struct Case {
+    const char* turn;
+    int steer;
+    bool branch;
+  };
+  const Case cases[] = {{"LEFT", -1, true},   {"LEFT", 1, false}, {"LEFT", 0, false}, {"RIGHT", 1, true},
                         {"RIGHT", -1, false}, {"NONE", 0, false}, {"NONE", -1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.turn << " steering " << c.steer);

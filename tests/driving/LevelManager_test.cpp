@@ -87,7 +87,10 @@ TEST_F(RefereeTest, AfterAResultTheClockFreezesAndCannotFailTheLevel) {
 }
 
 TEST_F(RefereeTest, ResultPopUpsShowDistanceInKilometres) {
-  struct Case { float dist; const char* shown; };
+  struct Case {
+    float dist;
+    const char* shown;
+  };
   const Case cases[] = {{0, "0.00 Km"}, {625, "1.25 Km"}, {2603, "5.21 Km"}, {1, "0.00 Km"}};
   for (const Case& c : cases) {
     Boot();
@@ -146,9 +149,14 @@ TEST_F(RefereeTest, EachSpeedBandStartsItsEngineSoundOnceOnEntry) {
   EXPECT_EQ(engine->playCount, 1);
   EXPECT_EQ(engine->lastPlayed, "engine_idle");
   EXPECT_FLOAT_EQ(engine->pitch, 0.2f);
-  struct Step { float wheel; int speed; const char* clip; float pitch; };
-  const Step steps[] = {{6, 30, "engine_slow", 1},  {16, 80, "engine_fast", 1}, {6.5f, 30, "engine_slow", 1},
-                        {0, 0, "engine_idle", 0.2f}, {12, 60, "engine_slow", 1},  {13, 65, "engine_fast", 1}};
+  struct Step {
+    float wheel;
+    int speed;
+    const char* clip;
+    float pitch;
+  };
+  const Step steps[] = {{6, 30, "engine_slow", 1},   {16, 80, "engine_fast", 1}, {6.5f, 30, "engine_slow", 1},
+                        {0, 0, "engine_idle", 0.2f}, {12, 60, "engine_slow", 1}, {13, 65, "engine_fast", 1}};
   int plays = 1;
   for (const Step& s : steps) {
     SetWheelSpeed(s.wheel);

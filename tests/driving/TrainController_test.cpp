@@ -33,7 +33,10 @@ TEST_F(ControlsTest, CameraButtonCyclesFourModesWithTheDashboardInTheCabView) {
   Boot();
   auto* dash = At<Slider>("/GameController/Dashboard/DashThrottle");
   tc->scrollbar->SetValue(0.4f);
-  struct Step { int mode; bool dashboard; };
+  struct Step {
+    int mode;
+    bool dashboard;
+  };
   const Step steps[] = {{1, true}, {2, false}, {3, false}, {0, false}, {1, true}};
   for (const Step& s : steps) {
     tc->CameraCheck();
@@ -68,7 +71,9 @@ TEST_F(ControlsTest, ReverseHoldsWhileEitherGearToggleIsOn) {
   Boot();
   auto* main = At<Toggle>("/GameController/GameUI/RevDriveBtn");
   auto* dash = At<Toggle>("/GameController/Dashboard/DashRevDriveBtn");
-  struct Case { bool main, dash, reverse; };
+  struct Case {
+    bool main, dash, reverse;
+  };
   const Case cases[] = {{true, false, true}, {true, true, true}, {false, true, true}, {false, false, false}};
   for (const Case& c : cases) {
     // The toggles call ToggleGear through their scene bindings.
@@ -97,7 +102,11 @@ TEST_F(ControlsTest, TheHeadLightAlternatesStartingWithOn) {
 
 TEST_F(ControlsTest, TheNeedleTurnsOneDegreePerSpeedUnitFrom180UpToTheDialsEnd) {
   Boot();
-  struct Case { float wheel; int speed; float angle; };
+  struct Case {
+    float wheel;
+    int speed;
+    float angle;
+  };
   // Past the dial's end (180) the needle rests on its stop rather than running into the label.
   const Case cases[] = {{0, 0, 180}, {30.5f, 150, 30}, {12, 60, 120}, {36.2f, 180, 0}, {40.5f, 200, 0}};
   for (const Case& c : cases) {
@@ -161,8 +170,11 @@ TEST_F(ControlsTest, ResumingBeforeTheFreezeCancelsIt) {
 }
 
 TEST_F(ControlsTest, SceneButtonsLeaveThroughTheLoadingScreen) {
-  struct Case { const char* button; const char* target; };
-  const Case cases[] = {{"pRestart", "ts_test_scene"}, {"pHome", "Menu"},    {"Retry", "ts_test_scene"},
+  struct Case {
+    const char* button;
+    const char* target;
+  };
+  const Case cases[] = {{"pRestart", "ts_test_scene"}, {"pHome", "Menu"},   {"Retry", "ts_test_scene"},
                         {"LC_Home", "Menu"},           {"LF_Home", "Menu"}, {"Next", "TrainSelection"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

@@ -19,9 +19,17 @@ float TorqueOfOneFrame(Rigidbody& wheel, float frameSeconds = 1.0f / 60) {
 
 TEST_F(TrainBodyTest, ThrottleAndGearSetBodyDragAndWheelTorque) {
   Boot();
-  struct Case { float slider; bool reverse; float drag; float torque; };
-  const Case cases[] = {{1, false, 0, 20000}, {1, true, 0, -40000}, {0.5f, false, 0.5f, 10000},
-                        {0.25f, true, 0.75f, -10000}, {0, false, 1, 0}};
+  struct Case {
+    float slider;
+    bool reverse;
+    float drag;
+    float torque;
+  };
+  const Case cases[] = {{1, false, 0, 20000},
+                        {1, true, 0, -40000},
+                        {0.5f, false, 0.5f, 10000},
+                        {0.25f, true, 0.75f, -10000},
+                        {0, false, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slider " << c.slider << " reverse " << c.reverse);
     tc->scrollbar->SetValue(c.slider);
@@ -88,8 +96,12 @@ TEST_F(TrainBodyTest, WheelsAreCappedAt80RadiansPerSecond) {
 
 TEST_F(TrainBodyTest, SpeedIsWholeUnitsPerSecondOfTheFirstWheelTimesFive) {
   Boot();
-  struct Case { Vec3 v; int speed; };
-  const Case cases[] = {{{0, 0, 7.9f}, 35}, {{0, 0, 0}, 0}, {{3, 0, 4}, 25}, {{0, 0, -30.99f}, 150}, {{0, 0, 0.99f}, 0}};
+  struct Case {
+    Vec3 v;
+    int speed;
+  };
+  const Case cases[] = {
+      {{0, 0, 7.9f}, 35}, {{0, 0, 0}, 0}, {{3, 0, 4}, 25}, {{0, 0, -30.99f}, 150}, {{0, 0, 0.99f}, 0}};
   for (const Case& c : cases) {
     Wheel(0)->velocity = c.v;
     Wheel(1)->velocity = {0, 0, 100};  // only the first wheel counts
@@ -109,7 +121,11 @@ TEST_F(TrainBodyTest, DistanceIsStraightLineFromTheStartInParentSpace) {
 
 TEST_F(TrainBodyTest, OverspeedZoneArmsEmergencyBrakesOnlyAbove150) {
   Boot();
-  struct Case { float wheel; int speed; bool panic; };
+  struct Case {
+    float wheel;
+    int speed;
+    bool panic;
+  };
   const Case cases[] = {{30.9f, 150, false}, {31, 155, true}};
   for (const Case& c : cases) {
     tc->isPanicBrakes = false;
@@ -135,7 +151,10 @@ class EndStationTest : public DrivingTest {
 };
 
 TEST_F(EndStationTest, OnlyANearlyStoppedTrainCompletesTheLevel) {
-  struct Case { float wheel, bodyZ; bool done; };
+  struct Case {
+    float wheel, bodyZ;
+    bool done;
+  };
   const Case cases[] = {{5, 5, false}, {1.01f, 0.2f, false}, {1, 0.35f, false}, {0.5f, -3, true}, {1, 0.34f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "wheel " << c.wheel << " body z " << c.bodyZ);
@@ -164,7 +183,9 @@ TEST_F(EndStationTest, CompletesOncePaysOnceAndTurnsTheViewBehindTheTrain) {
 }
 
 TEST_F(EndStationTest, TheUnlockedCountOnlyEverGrowsAndLevel16WrapsToOne) {
-  struct Case { int level, stored, nextLevel, storedAfter; };
+  struct Case {
+    int level, stored, nextLevel, storedAfter;
+  };
   const Case cases[] = {{3, 2, 4, 4}, {3, 9, 4, 9}, {16, 16, 1, 16}, {16, 3, 1, 3}, {1, 0, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " stored " << c.stored);
@@ -249,7 +270,9 @@ TEST_F(TrainBodyTest, CameraEffectPairShowsAndHidesTheEffectCameraAndLeavesTheCa
   Boot();
   GameObject* fx = lm->CameraEffect.get();
   ASSERT_TRUE(fx);
-  struct Case { int before, after; };
+  struct Case {
+    int before, after;
+  };
   const Case cases[] = {{1, 0}, {0, 0}, {2, 2}, {3, 3}};
   for (const Case& c : cases) {
     while (tc->camCount != c.before) tc->CameraCheck();
@@ -275,9 +298,15 @@ TEST_F(TrainBodyTest, PromptVolumesShowTheirPromptForItsTime) {
             "turn": "/Help/Turn", "WarningText": "/Help/Warn"}],
            "children": [{"name": "Brake", "active": false}, {"name": "Cam", "active": false},
                         {"name": "Turn", "active": false}, {"name": "Warn", "active": false}]})");
-  struct Case { const char* volume; const char* prompt; double seconds; };
-  const Case cases[] = {{"BrakeTrigger", "/Help/Brake", 5}, {"CamTrigger", "/Help/Cam", 4},
-                        {"StationTrigger", "/Help/Warn", 4}, {"TurnTrigger", "/Help/Turn", 4}};
+  struct Case {
+    const char* volume;
+    const char* prompt;
+    double seconds;
+  };
+  const Case cases[] = {{"BrakeTrigger", "/Help/Brake", 5},
+                        {"CamTrigger", "/Help/Cam", 4},
+                        {"StationTrigger", "/Help/Warn", 4},
+                        {"TurnTrigger", "/Help/Turn", 4}};
   for (const Case& c : cases) {
     tm->OnTriggerEnter(Vol(c.volume));
     EXPECT_TRUE(Obj(c.prompt)->activeSelf()) << c.volume;

@@ -11,7 +11,8 @@ class AITrainTest : public WorldTest {
  protected:
   AITrainMovement* Load(const std::string& trainFields, const std::string& waypoints) {
     LoadText(R"({"objects": [{"name": "AI", "rotation": [0, 30, 0], "components": [
-        {"type": "AITrainMovement", "_WayPoints": ["/W0", "/W1"])" + trainFields + "}]}, " + waypoints + "]}");
+        {"type": "AITrainMovement", "_WayPoints": ["/W0", "/W1"])" +
+             trainFields + "}]}, " + waypoints + "]}");
     return World::Get().FindByPath("/AI")->GetComponent<AITrainMovement>();
   }
   Vec3 Pos() const { return World::Get().FindByPath("/AI")->position(); }

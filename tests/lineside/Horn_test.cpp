@@ -19,7 +19,8 @@ std::string HornPair(const std::string& n, bool station, bool active, float x) {
   return R"({"name": "Set)" + n + R"(", "active": )" + a + R"(, "position": [)" + xs + R"(, 0, -9000],
       "components": [{"type": "SetHorn", "BlowHornText": "/UI/Msg", "TextBg": "/UI/MsgBg", "Station": )" +
          (station ? "true" : "false") + R"(}]},
-    {"name": "Check)" + n + R"(", "active": )" + a + R"(, "position": [)" + xs + R"(, 0, -9100],
+    {"name": "Check)" +
+         n + R"(", "active": )" + a + R"(, "position": [)" + xs + R"(, 0, -9100],
       "components": [{"type": "CheckHorn", "NotCollectedCoins": "/UI/Msg", "Textbg": "/UI/MsgBg"}]})";
 }
 
@@ -139,9 +140,12 @@ TEST_F(HornTest, HandOverMakesTheNextPairCurrentWhateverTheOldState) {
 // The store keeps the one-time reminders; the second "run" reloads the level on the same store.
 TEST_F(HornTest, EachReminderShowsOncePerInstallationAcrossRuns) {
   const std::string scene = HornPair("S", false, true, 0) + ", " + HornPair("T", true, true, 300);
-  struct { const char* zone; const char* text; const char* key; } kinds[] = {
-      {"/SetS", "Blow Horn Before Every Signal", "HornOnce1"},
-      {"/SetT", "Blow Horn On Reaching the Stations", "StationHornOnce1"}};
+  struct {
+    const char* zone;
+    const char* text;
+    const char* key;
+  } kinds[] = {{"/SetS", "Blow Horn Before Every Signal", "HornOnce1"},
+               {"/SetT", "Blow Horn On Reaching the Stations", "StationHornOnce1"}};
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run ? "second run" : "first run");
     World::Get().Reset();
@@ -195,12 +199,11 @@ TEST(HornReminderRuns, SignalReminderOnTheFirstRunOnly) {
                 "expect /LinesideUI/RuleBg.active == true\n"
                 "expect prefs.HornOnce1 == 1\n"),
             0);
-  EXPECT_EQ(run(drive +
-                "expect /LinesideUI/RuleText.text == \" \"\n"
-                "expect /LinesideUI/RuleBg.active == false\n"
-                "expect prefs.HornOnce1 == 1\n"
-                "seconds 3.5\n"
-                "expect /LinesideUI/RuleBg.active == false\n"),
+  EXPECT_EQ(run(drive + "expect /LinesideUI/RuleText.text == \" \"\n"
+                        "expect /LinesideUI/RuleBg.active == false\n"
+                        "expect prefs.HornOnce1 == 1\n"
+                        "seconds 3.5\n"
+                        "expect /LinesideUI/RuleBg.active == false\n"),
             0);
   fs::remove_all(dir);
 }

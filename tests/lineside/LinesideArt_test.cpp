@@ -92,8 +92,9 @@ TEST_F(LinesideArtTest, NamesEachLinesideThingThatNothingDraws) {
       {"name": "HelpSign", "components": [{"type": "Text", "text": "a label, not a board"}]}
     ]}
   ]})");
-  std::vector<std::string> want = {"obstacle /Route/Cow", "nothing draws /Route/Buffers", "nothing draws /Route/SpeedSign",
-                                   "no platform at station /Route/EndStation", "nothing draws /Route/EndPlatform"};
+  std::vector<std::string> want = {"obstacle /Route/Cow", "nothing draws /Route/Buffers",
+                                   "nothing draws /Route/SpeedSign", "no platform at station /Route/EndStation",
+                                   "nothing draws /Route/EndPlatform"};
   EXPECT_EQ(UndrawnThings(), want);
 }
 

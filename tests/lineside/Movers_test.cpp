@@ -22,7 +22,10 @@ constexpr float kTol = 0.15f;  // a turn lands on a frame boundary
 
 TEST_F(MoversTest, ShuttleGoesForwardThenBackWithPeriodOfBothTimes) {
   GameObject* m = Load(R"({"type": "LeftRightMove", "speed": 2, "Ltime": 3, "Rtime": 3, "left": true, "case1": 1})");
-  struct { double at; float z; } table[] = {{1.5, 3}, {3, 6}, {4.5, 3}, {6, 0}, {9, 6}, {12, 0}};
+  struct {
+    double at;
+    float z;
+  } table[] = {{1.5, 3}, {3, 6}, {4.5, 3}, {6, 0}, {9, 6}, {12, 0}};
   double now = 0;
   for (auto row : table) {
     Seconds(row.at - now);
@@ -64,16 +67,21 @@ TEST_F(MoversTest, RotatorUpAtNineTurnsNinetyDegreesPerSecond) {
 }
 
 TEST_F(MoversTest, RotatorAxesFollowTheirDirection) {
-  struct { const char* dir; Vec3 probe; Vec3 after; } table[] = {
-      {"Forward", {1, 0, 0}, {0, 1, 0}},   // +90 about z takes x to y
+  struct {
+    const char* dir;
+    Vec3 probe;
+    Vec3 after;
+  } table[] = {
+      {"Forward", {1, 0, 0}, {0, 1, 0}},  // +90 about z takes x to y
       {"BackWard", {1, 0, 0}, {0, -1, 0}},
-      {"Right", {0, 1, 0}, {0, 0, 1}},     // +90 about x takes y to z
+      {"Right", {0, 1, 0}, {0, 0, 1}},  // +90 about x takes y to z
       {"Left", {0, 1, 0}, {0, 0, -1}},
   };
   for (auto row : table) {
     World::Get().Reset();
-    GameObject* m = Load(std::string(R"({"type": "MoverRotator", "isRotate": true, "rotateSpeed": 9, "RotationDir": ")") +
-                         row.dir + "\"}");
+    GameObject* m =
+        Load(std::string(R"({"type": "MoverRotator", "isRotate": true, "rotateSpeed": 9, "RotationDir": ")") + row.dir +
+             "\"}");
     Seconds(1);
     Vec3 v = m->rotation() * row.probe;
     EXPECT_NEAR(v.x, row.after.x, 0.02) << row.dir;

@@ -46,7 +46,10 @@ TEST_F(RaceDisplayTest, CountdownTimeline) {
   EXPECT_FALSE(Shown("No"));
   EXPECT_EQ(d->Waiting->text, "");
   EXPECT_EQ(d->WantToPlayAgain->text, "");
-  struct { double at; const char* text; } table[] = {{0.9, "3"}, {1.1, "2"}, {2.1, "1"}, {3.1, "Go!"}};
+  struct {
+    double at;
+    const char* text;
+  } table[] = {{0.9, "3"}, {1.1, "2"}, {2.1, "1"}, {3.1, "Go!"}};
   double t0 = Time::time;
   for (auto row : table) {
     Seconds(t0 + row.at - Time::time);
@@ -73,8 +76,11 @@ TEST_F(RaceDisplayTest, LoadMainMenuGoesToTheRaceHomeOneSecondLater) {
 TEST_F(RaceDisplayTest, TimerCountsWholeSecondsAndRestartsWhenEnabledAgain) {
   auto* t = ShootingTimmer::instance.get();
   ASSERT_TRUE(t);
-  struct { double after; int shown; float fill; } table[] = {{0, 10, 0.3f}, {0.9, 10, 0.3f}, {1.0, 9, 0.27f},
-                                                              {4.0, 6, 0.18f}, {10.5, 0, 0}, {12.5, -2, 0}};
+  struct {
+    double after;
+    int shown;
+    float fill;
+  } table[] = {{0, 10, 0.3f}, {0.9, 10, 0.3f}, {1.0, 9, 0.27f}, {4.0, 6, 0.18f}, {10.5, 0, 0}, {12.5, -2, 0}};
   double t0 = t->tempTime;
   for (auto row : table) {
     Seconds(t0 + row.after + 0.05 - Time::time);

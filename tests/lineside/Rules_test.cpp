@@ -56,8 +56,10 @@ TEST_F(StationTest, RollingThroughNeverOffersTheButton) {
 }
 
 TEST_F(StationTest, StandingThresholds) {
-  struct { float wheel, z; bool standing; } table[] = {
-      {0.9f, 0.3f, true}, {1.0f, 0.34f, true}, {1.01f, 0, false}, {0.5f, 0.35f, false}, {0.5f, -5, true}};
+  struct {
+    float wheel, z;
+    bool standing;
+  } table[] = {{0.9f, 0.3f, true}, {1.0f, 0.34f, true}, {1.01f, 0, false}, {0.5f, 0.35f, false}, {0.5f, -5, true}};
   for (auto row : table) {
     SetWheelSpeed(row.wheel);
     Body()->velocity = {0, 0, row.z};
@@ -109,7 +111,9 @@ TEST_F(StationTest, BarrierStopsAfterTenSecondsThenTurnsForGoodWhileStanding) {
 
 TEST_F(StationTest, PenaltyTakesHundredOnlyWhenCoveredAndShowsForThreeSeconds) {
   auto* pen = At<CoinMinusAtPassanger>("/Penalty");
-  struct { int before, after; } table[] = {{100, 0}, {99, 99}, {250, 150}};
+  struct {
+    int before, after;
+  } table[] = {{100, 0}, {99, 99}, {250, 150}};
   for (auto row : table) {
     SetCoins(row.before);
     pen->OnTriggerEnter(Loco());
@@ -215,7 +219,8 @@ using CrossingTest = LinesideTest;
 TEST_F(CrossingTest, TwoCarsStartArmsStopAfterTenAndReentryTurnsThemForGood) {
   BootWith(R"({"name": "LC", "position": [0, 0, -9200], "components": [{"type": "RailWayCrossingScript",
       "Car1": "/LC/C1", "Car2": "/LC/C2", "Hanger1": "/LC/A1", "Hanger2": "/LC/A2"}],
-    "children": [)" + Car("C1") + ", " + Car("C2") + ", " + Arm("A1") + ", " + Arm("A2") + "]}");
+    "children": [)" +
+           Car("C1") + ", " + Car("C2") + ", " + Arm("A1") + ", " + Arm("A2") + "]}");
   auto* lc = At<RailWayCrossingScript>("/LC");
   auto* a1 = Obj("/LC/A1")->GetComponent<MoverRotator>();
   auto* a2 = Obj("/LC/A2")->GetComponent<MoverRotator>();
@@ -273,9 +278,7 @@ class CrashTest : public LinesideTest {
     c.gameObject = &c.collider->gameObject();
     return c;
   }
-  int FailSounds() const {
-    return At<AudioSource>("/LevelManager/SoundManager/GameOverSource")->oneShotCount;
-  }
+  int FailSounds() const { return At<AudioSource>("/LevelManager/SoundManager/GameOverSource")->oneShotCount; }
 };
 
 TEST_F(CrashTest, TwoCoachesOnObstaclesInOneStepFailTheLevelOnce) {

@@ -61,7 +61,9 @@ TEST_F(GarageCameraTest, HundredPixelsRightMovesTheTargetTwoUnitsUpToTheLimit) {
 }
 
 TEST_F(GarageCameraTest, DragsBeginningOutsideTheBandNeverMove) {
-  struct Start { float x, y; };
+  struct Start {
+    float x, y;
+  };
   for (Start s : {Start{100, 300}, Start{1150, 300}, Start{600, 50}, Start{600, 700}}) {
     SCOPED_TRACE(s.x * 1000 + s.y);
     Touch(TouchPhase::Began, s.x, s.y);

@@ -187,7 +187,10 @@ TEST_F(GarageTest, OneCoinShortSlidesThePanelInAndOutAndChangesNothing) {
   g->OnClickComplete("buyBtn");
   SetLogVerbose(false);
   EXPECT_TRUE(logs.Contains("Sorry you dont have enough coins"));
-  struct Sample { double at; float lo, hi; };
+  struct Sample {
+    double at;
+    float lo, hi;
+  };
   double t = 0;
   for (Sample s : {Sample{0.15, 1300, 1300}, Sample{0.7, 96, 1299}, Sample{1.25, 95, 95}, Sample{1.35, 95, 95},
                    Sample{1.9, 96, 1299}, Sample{2.45, 1300, 1300}, Sample{3.0, 1300, 1300}}) {
@@ -205,7 +208,9 @@ TEST_F(GarageTest, OneCoinShortSlidesThePanelInAndOutAndChangesNothing) {
 
 TEST_F(GarageTest, PricesOfZeroOrBelowAlwaysBuy) {
   Open();
-  struct Case { int coins, price, left; };
+  struct Case {
+    int coins, price, left;
+  };
   for (Case c : {Case{0, 0, 0}, Case{10, -5, 15}, Case{INT_MAX - 1, -10, INT_MAX}}) {
     SCOPED_TRACE(c.price);
     gm->totalCoins = c.coins;
@@ -249,7 +254,10 @@ TEST_F(GarageTest, PlayOpensTheLevelSelectionForAnOwnedTrain) {
 
 TEST_F(GarageTest, BackAndCoinsPlusBothOpenTheMenu) {
   Prefs::SetInt("RateDone", 1);  // no rate-us pop-up over the buttons
-  struct Case { const char* button; int index; };
+  struct Case {
+    const char* button;
+    int index;
+  };
   for (Case c : {Case{"BTN_BACK", 0}, Case{"TEX_COINS_PLUS", 2}}) {
     SCOPED_TRACE(c.button);
     Open();
@@ -297,7 +305,8 @@ TEST_F(GarageTest, FullScreenPopUpsCoverAndBlockTheDownloadOffer) {
   ASSERT_TRUE(Shown("/DownloadNowOffer/DownloadNow"));
   const Vec2 offer = At("/DownloadNowOffer/DownloadNow")->GetComponent<Widget>()->ScreenRectPx().Center();
   EXPECT_EQ(UiSystem::Get().HandlerAt(offer)->owner()->name, "DownloadNow");
-  for (const char* popUp : {"/Canvas/RewardPopUp", "/Canvas/RateUsPopUp", "/Canvas/MenuOptions", "/Canvas/FirstLogin"}) {
+  for (const char* popUp :
+       {"/Canvas/RewardPopUp", "/Canvas/RateUsPopUp", "/Canvas/MenuOptions", "/Canvas/FirstLogin"}) {
     SCOPED_TRACE(popUp);
     At(popUp)->SetActive(true);
     Widget* front = UiSystem::Get().HandlerAt(offer);
@@ -307,7 +316,8 @@ TEST_F(GarageTest, FullScreenPopUpsCoverAndBlockTheDownloadOffer) {
     std::vector<Widget*> order;
     UiSystem::Get().CollectDrawOrder(order);
     auto at = [&](const std::string& path) {
-      return std::find_if(order.begin(), order.end(), [&](Widget* w) { return w->owner()->Path() == path; }) - order.begin();
+      return std::find_if(order.begin(), order.end(), [&](Widget* w) { return w->owner()->Path() == path; }) -
+             order.begin();
     };
     EXPECT_LT(at("/DownloadNowOffer/DownloadNow"), at(popUp));
     const int coins = gm->totalCoins;
@@ -412,7 +422,10 @@ TEST_F(GarageTest, CameraGlidesToTheChosenAnchorAndFollowsChanges) {
 TEST_F(GarageTest, NeighbourFrontViewsGoBack) {
   Open();
   auto front = [&](int t) { return At("/Showroom/Train" + std::to_string(t) + "/FrontView"); };
-  struct Case { int chosen; std::vector<int> reset; };
+  struct Case {
+    int chosen;
+    std::vector<int> reset;
+  };
   for (const Case& c : {Case{0, {1}}, Case{4, {3, 5}}, Case{8, {7}}}) {
     SCOPED_TRACE(c.chosen);
     for (int t = 0; t < 9; ++t) front(t)->localPosition = {9, 9, 9};
@@ -449,7 +462,10 @@ TEST_F(GarageTest, SwipesAcrossTheShowroomStepThroughTheTrains) {
   swipe(middle, middle + left);
   swipe(middle, middle + right);
   EXPECT_EQ(GameEnums::i_CurrentTrainSelected, 1);
-  struct Case { const char* what; Vec2 from, to; };
+  struct Case {
+    const char* what;
+    Vec2 from, to;
+  };
   const Vec2 play = At(kPlay)->GetComponent<Widget>()->ScreenRectPx().Center();
   for (const Case& c : {Case{"too short", middle, middle + Vec2{-w * 0.03f, 0}},
                         Case{"mostly upwards", middle, middle + Vec2{-w * 0.1f, h * 0.3f}},
@@ -577,7 +593,8 @@ TEST(GarageRuns, TheChosenOwnedTrainIsRememberedForTheNextStart) {
     fs::path script = dir / "steps.tsx";
     std::ofstream(script) << steps;
     std::string cmd = std::string("'") + TS_TRACKSIDE_BIN + "' --headless --data-dir '" + dir.string() +
-                      "' --scene TrainSelection --script '" + script.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+                      "' --scene TrainSelection --script '" + script.string() + "' > '" + (dir / "out.txt").string() +
+                      "' 2>&1";
     return std::system(cmd.c_str());
   };
   EXPECT_EQ(run("frames 2\n"

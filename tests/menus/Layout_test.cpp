@@ -41,7 +41,8 @@ TEST_P(MenuLayoutTest, EveryButtonIsLargeOnScreenAndReachable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest, ::testing::Values("Menu", "TrainSelection", "LevelSelection", "SelfTestingPhoton"));
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest,
+                         ::testing::Values("Menu", "TrainSelection", "LevelSelection", "SelfTestingPhoton"));
 
 }  // namespace
 }  // namespace ts::test

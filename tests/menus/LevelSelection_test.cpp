@@ -35,7 +35,10 @@ TEST_F(LevelSelectionTest, FreshInstallCreatesTheCountAndOpensOnlyLevelOne) {
 }
 
 TEST_F(LevelSelectionTest, FacesFollowTheStoredCount) {
-  struct Case { int count; const char* faces; };
+  struct Case {
+    int count;
+    const char* faces;
+  };
   for (Case c : {Case{0, "xxxxxxxxxxxxxxxx"}, Case{-4, "xxxxxxxxxxxxxxxx"}, Case{5, "oooooxxxxxxxxxxx"},
                  Case{16, "oooooooooooooooo"}, Case{99, "oooooooooooooooo"}}) {
     SCOPED_TRACE(c.count);

@@ -129,7 +129,8 @@ TEST_F(MainMenuTest, ClosingThePromotionReachesNothingUnderIt) {
   ASSERT_TRUE(under && under->owner()->IsChildOf(At(kCalendar))) << (under ? under->owner()->Path() : "nothing");
   const int coins = GameManager::instance->totalCoins;
   const std::string claim = Prefs::GetString(GameEnums::ClaimDone);
-  for (const char* how : {"click ClosePromo\n", "quickclick ClosePromo\n", "press ClosePromo\nframes 3\nrelease ClosePromo\n"}) {
+  for (const char* how :
+       {"click ClosePromo\n", "quickclick ClosePromo\n", "press ClosePromo\nframes 3\nrelease ClosePromo\n"}) {
     SCOPED_TRACE(how);
     At("/Canvas/CrossPromo")->SetActive(true);
     Frames(1);
@@ -144,7 +145,10 @@ TEST_F(MainMenuTest, ClosingThePromotionReachesNothingUnderIt) {
 
 TEST_F(MainMenuTest, PromoLinkFromTheFeedOpensOnlyWebAddresses) {
   OpenMenu();
-  struct Case { const char* link; bool opens; };
+  struct Case {
+    const char* link;
+    bool opens;
+  };
   for (Case c : {Case{"https://play.example/store?id=other.game", true}, Case{"javascript:alert(1)", false},
                  Case{"file:///etc/passwd", false}, Case{"", false}}) {
     SCOPED_TRACE(c.link);

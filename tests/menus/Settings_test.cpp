@@ -37,15 +37,38 @@ TEST_F(SettingsTest, ChangesAreStoredAndSurviveANewRun) {
 }
 
 TEST_F(SettingsTest, DamagedStoredValuesFallBackToDefaults) {
-  struct Case { const char* what; void (*store)(); float sfx, engine; GraphicsQuality q; };
+  struct Case {
+    const char* what;
+    void (*store)();
+    float sfx, engine;
+    GraphicsQuality q;
+  };
   Case cases[] = {
-      {"volumes above one, quality 5", [] { Prefs::SetFloat("settings.sfxVolume", 7); Prefs::SetFloat("settings.engineVolume", 1.5f); Prefs::SetInt("settings.quality", 5); },
+      {"volumes above one, quality 5",
+       [] {
+         Prefs::SetFloat("settings.sfxVolume", 7);
+         Prefs::SetFloat("settings.engineVolume", 1.5f);
+         Prefs::SetInt("settings.quality", 5);
+       },
        0.8f, 0.8f, GraphicsQuality::Medium},
-      {"negative volume, negative quality", [] { Prefs::SetFloat("settings.sfxVolume", -0.1f); Prefs::SetInt("settings.quality", -1); },
+      {"negative volume, negative quality",
+       [] {
+         Prefs::SetFloat("settings.sfxVolume", -0.1f);
+         Prefs::SetInt("settings.quality", -1);
+       },
        0.8f, 0.8f, GraphicsQuality::Medium},
-      {"texts where numbers belong", [] { Prefs::SetString("settings.sfxVolume", "loud"); Prefs::SetString("settings.quality", "High"); },
+      {"texts where numbers belong",
+       [] {
+         Prefs::SetString("settings.sfxVolume", "loud");
+         Prefs::SetString("settings.quality", "High");
+       },
        0.8f, 0.8f, GraphicsQuality::Medium},
-      {"whole numbers are volumes too", [] { Prefs::SetInt("settings.sfxVolume", 0); Prefs::SetInt("settings.engineVolume", 1); Prefs::SetInt("settings.quality", 2); },
+      {"whole numbers are volumes too",
+       [] {
+         Prefs::SetInt("settings.sfxVolume", 0);
+         Prefs::SetInt("settings.engineVolume", 1);
+         Prefs::SetInt("settings.quality", 2);
+       },
        0.0f, 1.0f, GraphicsQuality::High},
   };
   for (const Case& c : cases) {
@@ -74,14 +97,15 @@ TEST_F(SettingsTest, MenuPanelShowsAndStoresTheSettings) {
   BootProfile();
   LoadScene("Menu");
   Frames(1);
-  Steps("click Settings\n"
-        "expect /Canvas/SettingsPanel.visible == true\n"
-        "expect /Canvas/SettingsPanel/Card/EngineVolumeRow/EngineVolume.value == 0.3\n"
-        "expect /Canvas/SettingsPanel/Card/SfxRow/SfxToggle.value == true\n"
-        "toggle SfxToggle off\n"
-        "slider SfxVolume 0.5\n"
-        "click High\n"
-        "click CloseSettings\n");
+  Steps(
+      "click Settings\n"
+      "expect /Canvas/SettingsPanel.visible == true\n"
+      "expect /Canvas/SettingsPanel/Card/EngineVolumeRow/EngineVolume.value == 0.3\n"
+      "expect /Canvas/SettingsPanel/Card/SfxRow/SfxToggle.value == true\n"
+      "toggle SfxToggle off\n"
+      "slider SfxVolume 0.5\n"
+      "click High\n"
+      "click CloseSettings\n");
   EXPECT_FALSE(Settings::SfxOn());
   EXPECT_FLOAT_EQ(Settings::SfxVolume(), 0.5f);
   EXPECT_EQ(Settings::Quality(), GraphicsQuality::High);

@@ -37,12 +37,14 @@ TEST_F(TrainStatsTest, FiguresAgreeWithADriveOnTheTestTrack) {
     const TrainStats::Figures f = TrainStats::Measure(*prefab);
     ASSERT_TRUE(f.ok);
     std::string out, err;
-    const std::string s = "set GameEnums.i_CurrentTrainSelected " + std::to_string(train) + "\nload " + track +
-                          "\nframes 2\nslider Throttle 1\nprint time.game\n"
-                          "until TrainManager.instance.speed >= 100 within 90\nprint time.game\n"
-                          "press BrakeBtn\nprint TrainManager.instance.dist\n"
-                          "until TrainManager.instance.speed <= 0 within 90\nprint TrainManager.instance.dist\nrelease BrakeBtn\n"
-                          "load " + track + "\nframes 2\nslider Throttle 1\nseconds 100\nprint TrainManager.instance.speed\n";
+    const std::string s =
+        "set GameEnums.i_CurrentTrainSelected " + std::to_string(train) + "\nload " + track +
+        "\nframes 2\nslider Throttle 1\nprint time.game\n"
+        "until TrainManager.instance.speed >= 100 within 90\nprint time.game\n"
+        "press BrakeBtn\nprint TrainManager.instance.dist\n"
+        "until TrainManager.instance.speed <= 0 within 90\nprint TrainManager.instance.dist\nrelease BrakeBtn\n"
+        "load " +
+        track + "\nframes 2\nslider Throttle 1\nseconds 100\nprint TrainManager.instance.speed\n";
     ASSERT_EQ(Script(s, &out, &err), 0) << err << out;
     const std::vector<double> v = Printed(out);
     ASSERT_EQ(v.size(), 5u) << out;
@@ -72,7 +74,9 @@ TEST_F(TrainStatsTest, CardShowsTheTrainOnShowWithBarsAgainstTheBest) {
   }
   EXPECT_GT(tops.size(), 2u);
   EXPECT_GT(stops.size(), 2u);
-  auto bar = [&](const char* row) { return At(std::string("/Canvas/TrainStatsCard/") + row + "/Bar")->GetComponent<Image>()->fillAmount; };
+  auto bar = [&](const char* row) {
+    return At(std::string("/Canvas/TrainStatsCard/") + row + "/Bar")->GetComponent<Image>()->fillAmount;
+  };
   char buf[32];
   for (int i : {0, fastest, quickest, surest, 8}) {
     SCOPED_TRACE("train " + std::to_string(i));

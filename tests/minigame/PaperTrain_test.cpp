@@ -130,9 +130,12 @@ TEST_F(PaperTrainTest, LevelTwentyCountsItsOwnCrashesAndRewardsTheTenth) {
 }
 
 TEST_F(PaperTrainTest, StarsByTimeAgainstTheThreeStarTime) {
-  struct Case { float t, L; int stars; };
-  for (Case c : {Case{29.9f, 30, 3}, Case{30, 30, 2}, Case{34.99f, 30, 2}, Case{35, 30, 1}, Case{90, 30, 1},
-                 Case{0, 30, 3}}) {
+  struct Case {
+    float t, L;
+    int stars;
+  };
+  for (Case c :
+       {Case{29.9f, 30, 3}, Case{30, 30, 2}, Case{34.99f, 30, 2}, Case{35, 30, 1}, Case{90, 30, 1}, Case{0, 30, 3}}) {
     SCOPED_TRACE(std::to_string(c.t));
     EXPECT_EQ(LevelCompleteScript::Stars(c.t, c.L), c.stars);
   }
@@ -143,7 +146,10 @@ TEST_F(PaperTrainTest, CompleteScreenStoresStarsEvenWhenWorseAndShowsThem) {
   auto* lc = InGameManager::instance->LevelComplete->GetComponent<LevelCompleteScript>();
   ASSERT_TRUE(lc);
   lc->LevelTime = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
-  struct Case { float t; int stars; };
+  struct Case {
+    float t;
+    int stars;
+  };
   for (Case c : {Case{29, 3}, Case{30, 2}, Case{35, 1}}) {
     SCOPED_TRACE(c.t);
     InGameManager::instance->timecount = c.t;
@@ -157,9 +163,12 @@ TEST_F(PaperTrainTest, CompleteScreenStoresStarsEvenWhenWorseAndShowsThem) {
 }
 
 TEST_F(PaperTrainTest, TimerTextIsMinutesAndSeconds) {
-  struct Case { float s; const char* text; };
-  for (Case c : {Case{0, "00:00"}, Case{9.99f, "00:09"}, Case{75.4f, "01:15"}, Case{3599, "59:59"},
-                 Case{3600, "00:00"}, Case{-3, "00:00"}}) {
+  struct Case {
+    float s;
+    const char* text;
+  };
+  for (Case c : {Case{0, "00:00"}, Case{9.99f, "00:09"}, Case{75.4f, "01:15"}, Case{3599, "59:59"}, Case{3600, "00:00"},
+                 Case{-3, "00:00"}}) {
     EXPECT_EQ(InGameManager::FormatTime(c.s), c.text) << c.s;
   }
 }
@@ -199,7 +208,10 @@ TEST_F(PaperTrainTest, ANewBoardStartsUnlockedAndUncrashed) {
 }
 
 TEST_F(PaperTrainTest, PuzzlePageOpensTotalOpenPlusOneBoards) {
-  struct Case { int totalOpen; int open; };
+  struct Case {
+    int totalOpen;
+    int open;
+  };
   for (Case c : {Case{0, 1}, Case{4, 5}, Case{9, 10}, Case{30, 10}}) {
     SCOPED_TRACE(c.totalOpen);
     Prefs::SetInt("TotalOpen", c.totalOpen);
@@ -268,7 +280,8 @@ TEST_F(PaperTrainTest, RailLineFollowsItsRailFacingUp) {
   ASSERT_FALSE(m.indices.empty());
   auto* rail = line->GetComponent<RailCollider>();
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vec3 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos, c = m.vertices[m.indices[i + 2]].pos;
+    const Vec3 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos,
+               c = m.vertices[m.indices[i + 2]].pos;
     ASSERT_GT(Cross(b - a, c - a).y, 0) << "triangle " << i / 3 << " faces down";
   }
   // Every stroke corner lies within the ties' half-length of the track centre.

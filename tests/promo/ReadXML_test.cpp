@@ -24,7 +24,8 @@ const char* kScene = R"({"objects": [
 
 std::string Entry(const std::string& attributes) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tarvol>\n  <g7 imagel=\"https://pics.test/seven.png\"/>\n"
-         "  <g12 " + attributes + "/>\n</tarvol>\n";
+         "  <g12 " +
+         attributes + "/>\n</tarvol>\n";
 }
 
 const std::string kGoodEntry =
@@ -86,7 +87,8 @@ TEST_F(ReadXMLTest, AGoodFeedFillsTheValuesThenBothPicturesArrive) {
   EXPECT_EQ(ReadXML::rateme_id, "1");
   EXPECT_EQ(r->downloadnow_link, "https://pics.test/small.jpg");
   EXPECT_EQ(ReadXML::downloadNow_gotolink, "https://store.test/download");
-  EXPECT_EQ(http->asked, (std::vector<std::string>{kFeed, "https://pics.test/wide.png", "https://pics.test/small.jpg"}));
+  EXPECT_EQ(http->asked,
+            (std::vector<std::string>{kFeed, "https://pics.test/wide.png", "https://pics.test/small.jpg"}));
   // Both pictures are on their way side by side; nothing shows yet.
   EXPECT_EQ(http->pending.size(), 2u);
   EXPECT_FALSE(Shown("/Pop"));
@@ -194,7 +196,8 @@ TEST_F(ReadXMLTest, AReplyThatIsNoFeedChangesNothing) {
   } cases[] = {
       {"error page", 502, "<html><body><h1>502 Bad Gateway</h1><hr></body></html>"},
       {"error text", 404, "Not Found"},
-      {"document type", 200, "<!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><tarvol><g12 linkto=\"&x;\"/></tarvol>"},
+      {"document type", 200,
+       "<!DOCTYPE t [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><tarvol><g12 linkto=\"&x;\"/></tarvol>"},
       {"no entry", 200, "<tarvol><g1 linkto=\"https://one.test/\"/></tarvol>"},
       {"entry g7 only", 200, "<tarvol><g7 " + kGoodEntry + "/></tarvol>"},
       {"entry not under tarvol", 200, "<feed><g12 " + kGoodEntry + "/></feed>"},
@@ -224,7 +227,7 @@ TEST_F(ReadXMLTest, AMissingAttributeStopsTheReadingThereKeepingEarlierValues) {
     ReadXML::crossPromoLink = ReadXML::rateme_text = ReadXML::rateme_id = ReadXML::downloadNow_gotolink = "old";
     http->asked.clear();
     std::string attrs;
-    const char* values[] = {"https://pics.test/wide.png", "https://store.test/x", "Rate!", "0",
+    const char* values[] = {"https://pics.test/wide.png",  "https://store.test/x", "Rate!", "0",
                             "https://pics.test/small.jpg", "https://store.test/dl"};
     for (int i = 0; i < 6; ++i)
       if (i != missing) attrs += std::string(order[i]) + "=\"" + values[i] + "\" ";
@@ -232,7 +235,7 @@ TEST_F(ReadXMLTest, AMissingAttributeStopsTheReadingThereKeepingEarlierValues) {
     AnswerFeed(Entry(attrs));
     ReadXML* r = Reader();
     const std::string got[] = {r->crossPromoImage, ReadXML::crossPromoLink, ReadXML::rateme_text,
-                               ReadXML::rateme_id, r->downloadnow_link, ReadXML::downloadNow_gotolink};
+                               ReadXML::rateme_id, r->downloadnow_link,     ReadXML::downloadNow_gotolink};
     const std::string before[] = {"", "old", "old", "old", "", "old"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], i < missing ? values[i] : before[i]) << order[i];
     EXPECT_EQ(http->asked.size(), 1u);
@@ -272,8 +275,9 @@ TEST_F(ReadXMLTest, AFailedPictureIsLoggedAndShowsNothing) {
 TEST_F(ReadXMLTest, APictureAddressThatIsNotHttpsIsRefused) {
   LogCapture log;
   Open();
-  AnswerFeed(Entry("imagel=\"http://pics.test/wide.png\" linkto=\"https://s.test/\" ratetext=\"r\" unlockmode=\"1\" "
-                   "downloadnow=\"file:///etc/passwd\" downloadnow_goto=\"https://s.test/d\""));
+  AnswerFeed(
+      Entry("imagel=\"http://pics.test/wide.png\" linkto=\"https://s.test/\" ratetext=\"r\" unlockmode=\"1\" "
+            "downloadnow=\"file:///etc/passwd\" downloadnow_goto=\"https://s.test/d\""));
   EXPECT_EQ(http->asked.size(), 1u);  // neither reached the network
   EXPECT_TRUE(log.Contains("only https addresses are fetched"));
   EXPECT_FALSE(Shown("/Pop"));

@@ -98,9 +98,10 @@ TEST_F(RewardRuns, ClaimsOfEveryKindAreThereAfterARestart) {
 
 TEST_F(RewardRuns, TheVideoCoinGiftIsThereAfterARestart) {
   // Garage first: the calendar would open over the menu.
-  std::string steps = "frames 2\nclick BTN_FreeCoins\nseconds 0.3\nclick RewardWatch\nseconds 0.3\n"
-                      "click BTN_FreeCoins\nseconds 0.3\nclick RewardWatch\nseconds 0.3\n"
-                      "expect GameManager.instance.totalCoins == 2000\n";
+  std::string steps =
+      "frames 2\nclick BTN_FreeCoins\nseconds 0.3\nclick RewardWatch\nseconds 0.3\n"
+      "click BTN_FreeCoins\nseconds 0.3\nclick RewardWatch\nseconds 0.3\n"
+      "expect GameManager.instance.totalCoins == 2000\n";
   fs::path script = Script(steps);
   std::string cmd = std::string("'") + TS_TRACKSIDE_BIN + "' --headless --data-dir '" + dir_.string() +
                     "' --scene TrainSelection --script '" + script.string() + "' > '" + (dir_ / "out.txt").string() +
@@ -111,12 +112,13 @@ TEST_F(RewardRuns, TheVideoCoinGiftIsThereAfterARestart) {
 }
 
 TEST_F(RewardRuns, AKillRightAfterAClaimAndAPrizeLosesNothing) {
-  ASSERT_TRUE(RunAndKillAfter("frames 1\n"
-                              "click PrivacyOK\n"
-                              "click ClaimBtn\n"
-                              "echo claimed\n"
-                              "seconds 100000\n",
-                              "claimed"));
+  ASSERT_TRUE(
+      RunAndKillAfter("frames 1\n"
+                      "click PrivacyOK\n"
+                      "click ClaimBtn\n"
+                      "echo claimed\n"
+                      "seconds 100000\n",
+                      "claimed"));
   ASSERT_EQ(Run("frames 1\n"
                 "expect GameManager.instance.totalCoins == 2000\n"
                 "expect prefs.ClaimDone == \"yes\"\n"
@@ -129,7 +131,9 @@ TEST_F(RewardRuns, AKillRightAfterAClaimAndAPrizeLosesNothing) {
                                           "set ") +
                                   kWheel + ".isTesting true\nset " + kWheel + ".itemNumber 3\n" +
                                   "click SpinBtn\n"
-                                  "until " + kWheel + ".spinning == false within 12\n"
+                                  "until " +
+                                  kWheel +
+                                  ".spinning == false within 12\n"
                                   "echo stopped\n"
                                   "seconds 100000\n",
                               "stopped"));

@@ -14,13 +14,23 @@ class RecordingAdNetwork : public AdNetwork {
  public:
   std::vector<std::string> calls;
   bool interstitialReady = false;
-  void SetClientSideCallbacks(bool on) override { calls.push_back(std::string("SetClientSideCallbacks ") + (on ? "true" : "false")); }
-  std::string GetAdvertiserId() override { calls.push_back("GetAdvertiserId"); return "test-id"; }
+  void SetClientSideCallbacks(bool on) override {
+    calls.push_back(std::string("SetClientSideCallbacks ") + (on ? "true" : "false"));
+  }
+  std::string GetAdvertiserId() override {
+    calls.push_back("GetAdvertiserId");
+    return "test-id";
+  }
   void ValidateIntegration() override { calls.push_back("ValidateIntegration"); }
   void Init(const std::string& appKey) override { calls.push_back("Init " + appKey); }
-  void OnApplicationPause(bool p) override { calls.push_back(std::string("OnApplicationPause ") + (p ? "true" : "false")); }
+  void OnApplicationPause(bool p) override {
+    calls.push_back(std::string("OnApplicationPause ") + (p ? "true" : "false"));
+  }
   void LoadInterstitial() override { calls.push_back("LoadInterstitial"); }
-  bool IsInterstitialReady() override { calls.push_back("IsInterstitialReady"); return interstitialReady; }
+  bool IsInterstitialReady() override {
+    calls.push_back("IsInterstitialReady");
+    return interstitialReady;
+  }
   void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
   void DisplayBanner(bool top) override { calls.push_back(std::string("DisplayBanner ") + (top ? "top" : "bottom")); }
   void HideBanner() override { calls.push_back("HideBanner"); }

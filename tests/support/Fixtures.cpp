@@ -26,9 +26,8 @@ std::vector<void (*)()>& StateResets() {
 void AddStateReset(void (*reset)()) { StateResets().push_back(reset); }
 
 LogCapture::LogCapture() {
-  previous_ = SetLogSink([this](LogLevel, const char* tag, const std::string& m) {
-    lines.push_back(std::string("[") + tag + "] " + m);
-  });
+  previous_ = SetLogSink(
+      [this](LogLevel, const char* tag, const std::string& m) { lines.push_back(std::string("[") + tag + "] " + m); });
 }
 
 LogCapture::~LogCapture() { SetLogSink(previous_); }

@@ -25,7 +25,10 @@ class Probe : public Component {
   void Update() override;
   void LateUpdate() override { Rec("LateUpdate"); }
   void OnDestroy() override { Rec("OnDestroy"); }
-  void Tick() { ++counter; Rec("Tick"); }
+  void Tick() {
+    ++counter;
+    Rec("Tick");
+  }
   void Add(int n) { counter += n; }
   Sequence Steps();
 

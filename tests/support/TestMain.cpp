@@ -1,8 +1,8 @@
-#include "platform/engine/Log.h"
 #include <gtest/gtest.h>
+#include "platform/engine/Log.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "support/TestEnv.h"
 

@@ -13,7 +13,9 @@
 namespace ts::test {
 namespace {
 
-struct Size { int w, h; };
+struct Size {
+  int w, h;
+};
 constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
 
 bool Overlap(const ScreenRect& a, const ScreenRect& b) {
@@ -39,7 +41,8 @@ bool Visible(const Widget& w) {
 // An element is a control, or a label that is not part of one; the pictures
 // and panels behind them are what holds them.
 bool IsElement(const Widget& w) {
-  if (dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w)) return true;
+  if (dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w))
+    return true;
   if (!dynamic_cast<const Text*>(&w)) return false;
   for (GameObject* p = w.gameObject().parent(); p; p = p->parent())
     if (p->GetComponent<Button>() || p->GetComponent<Toggle>()) return false;
@@ -52,7 +55,8 @@ bool Cut(const Widget& w, const ScreenRect& r) {
   const float e = 1;
   const bool inside = r.x >= -e && r.y >= -e && r.x + r.w <= Screen::width + e && r.y + r.h <= Screen::height + e;
   const bool offScreen = r.x >= Screen::width || r.y >= Screen::height || r.x + r.w <= 0 || r.y + r.h <= 0;
-  const bool control = dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w);
+  const bool control =
+      dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w);
   return !inside && (control || !offScreen);
 }
 
@@ -77,7 +81,7 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
     if (scene == "Menu again") Prefs::SetInt("privacy", 1);
     // A locked train shows its lock, price and video counter as well.
     GameEnums::i_CurrentTrainSelected = scene == "TrainSelection locked" ? 2 : 0;
-    const std::string load = scene == "Menu again"             ? "Menu"
+    const std::string load = scene == "Menu again"              ? "Menu"
                              : scene == "TrainSelection locked" ? "TrainSelection"
                              : scene == "Level1 cab"            ? "Level1"
                                                                 : scene;
@@ -103,13 +107,15 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
     for (size_t i = modalFrom; i < order.size(); ++i) {
       Widget* w = order[i];
       if (!Visible(*w)) continue;
-      EXPECT_FALSE(Cut(*w, w->ScreenRectPx())) << w->gameObject().Path() << " is cut by the screen's edge" << Where(w->ScreenRectPx());
+      EXPECT_FALSE(Cut(*w, w->ScreenRectPx()))
+          << w->gameObject().Path() << " is cut by the screen's edge" << Where(w->ScreenRectPx());
       if (auto* t = dynamic_cast<Text*>(w)) {
         const Text::Layout& laid = t->Laid();
         const float k = t->canvas()->ScaleFactor();
         const ScreenRect r = t->ScreenRectPx();
         EXPECT_LE(laid.width * k, r.w + 2) << t->gameObject().Path() << " \"" << t->text << "\" runs out sideways";
-        EXPECT_LE(laid.height * k, r.h + 2) << t->gameObject().Path() << " \"" << t->text << "\" runs out of its height";
+        EXPECT_LE(laid.height * k, r.h + 2)
+            << t->gameObject().Path() << " \"" << t->text << "\" runs out of its height";
       }
       if (IsElement(*w)) elements.push_back(w);
     }
@@ -131,14 +137,15 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
         const GameObject &a = elements[i]->gameObject(), &b = elements[j]->gameObject();
         if (Holds(a, b)) continue;
         EXPECT_FALSE(Overlap(elements[i]->ScreenRectPx(), elements[j]->ScreenRectPx()))
-            << a.Path() << " overlaps " << b.Path() << Where(elements[i]->ScreenRectPx()) << Where(elements[j]->ScreenRectPx());
+            << a.Path() << " overlaps " << b.Path() << Where(elements[i]->ScreenRectPx())
+            << Where(elements[j]->ScreenRectPx());
       }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Values("Menu", "Menu again", "TrainSelection", "TrainSelection locked", "LevelSelection",
-                                           "Loading", "Level1", "Level1 cab", "Level2"));
+                         ::testing::Values("Menu", "Menu again", "TrainSelection", "TrainSelection locked",
+                                           "LevelSelection", "Loading", "Level1", "Level1 cab", "Level2"));
 
 }  // namespace
 }  // namespace ts::test

@@ -88,8 +88,8 @@ TEST_F(KeyboardControlsTest, BrakeAndSteeringActOnlyWhileHeld) {
     bool braking;
     int turn;
   };
-  for (const Case& c : {Case{"space", true, 0}, Case{"a", false, -1}, Case{"left", false, -1},
-                        Case{"d", false, 1}, Case{"right", false, 1}}) {
+  for (const Case& c : {Case{"space", true, 0}, Case{"a", false, -1}, Case{"left", false, -1}, Case{"d", false, 1},
+                        Case{"right", false, 1}}) {
     keys.Key(c.key, true);
     Frames(1);
     EXPECT_EQ(tc->isBraking, c.braking) << c.key;

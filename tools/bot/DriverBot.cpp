@@ -88,7 +88,10 @@ struct Route {
     for (size_t i = from; i < to; ++i) {
       float dx = pts[i].x - p.x, dz = pts[i].z - p.z;
       float d = dx * dx + dz * dz;
-      if (d < best) { best = d; bi = i; }
+      if (d < best) {
+        best = d;
+        bi = i;
+      }
     }
     if (off) *off = std::sqrt(best);
     return static_cast<float>(bi);
@@ -115,7 +118,10 @@ float BranchPoint(RailCollider& rc, RailCollider& child) {
     Vec3 q;
     if (!rc.PoseAt(s, 0, q, r)) continue;
     float d = (q - start).LengthSq();
-    if (d < best) { best = d; at = s; }
+    if (d < best) {
+      best = d;
+      at = s;
+    }
   }
   return at;
 }
@@ -133,7 +139,10 @@ RailCollider* RailUnder(Vec3 p) {
       Quat r;
       if (!rc->PoseAt(s, 0, q, r)) continue;
       float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-      if (d < bestD) { bestD = d; best = rc; }
+      if (d < bestD) {
+        bestD = d;
+        best = rc;
+      }
     }
   });
   return best;
@@ -141,15 +150,24 @@ RailCollider* RailUnder(Vec3 p) {
 
 bool BuildRoute(Route& route, std::string& err) {
   GameObject* end = World::Get().FindWithTag("EndStation");
-  if (!end) { err = "the level has no end station"; return false; }
+  if (!end) {
+    err = "the level has no end station";
+    return false;
+  }
   RailCollider* goal = RailUnder(end->position());
-  if (!goal) { err = "no rail under the end station"; return false; }
+  if (!goal) {
+    err = "no rail under the end station";
+    return false;
+  }
   // Walk back from the end station's rail to the rail that starts nowhere.
   std::vector<RailCollider*> chain{goal};
   while (!chain.back()->startAt.empty() && chain.size() < 32) {
     std::string from = chain.back()->startAt.substr(0, chain.back()->startAt.find('.'));
     RailCollider* parent = RailNamed(from);
-    if (!parent) { err = "rail \"" + from + "\" not found"; return false; }
+    if (!parent) {
+      err = "rail \"" + from + "\" not found";
+      return false;
+    }
     chain.push_back(parent);
   }
   std::reverse(chain.begin(), chain.end());
@@ -158,7 +176,10 @@ bool BuildRoute(Route& route, std::string& err) {
     float until = rc->Length();
     if (i + 1 < chain.size()) {
       float p = BranchPoint(*rc, *chain[i + 1]);
-      if (p < 0) { err = "rail \"" + chain[i + 1]->owner()->name + "\" is not built"; return false; }
+      if (p < 0) {
+        err = "rail \"" + chain[i + 1]->owner()->name + "\" is not built";
+        return false;
+      }
       until = p;
     }
     for (float s = 0; s < until; s += 1) {
@@ -168,7 +189,10 @@ bool BuildRoute(Route& route, std::string& err) {
     }
     route.rails.push_back(rc->owner()->name);
   }
-  if (route.pts.size() < 10) { err = "the route is too short"; return false; }
+  if (route.pts.size() < 10) {
+    err = "the route is too short";
+    return false;
+  }
   return true;
 }
 
@@ -255,7 +279,10 @@ class Bot {
     std::sort(stops_.begin(), stops_.end(), [](const Stop& a, const Stop& b) { return a.at < b.at; });
     bool hasEnd = false;
     for (auto& s : stops_) hasEnd = hasEnd || s.kind == Stop::kEnd;
-    if (!hasEnd) { err = "the end station is not on the route"; return false; }
+    if (!hasEnd) {
+      err = "the end station is not on the route";
+      return false;
+    }
     return true;
   }
 
@@ -338,10 +365,16 @@ class Bot {
         if (st.kind == Stop::kSignal) {
           bool red = st.signal->Red && st.signal->Red->activeSelf();
           if (!red || opt_.broken == "signal") continue;
-          if (s > st.at + st.tolerance) { st.done = true; continue; }
+          if (s > st.at + st.tolerance) {
+            st.done = true;
+            continue;
+          }
         }
         if (st.kind == Stop::kStation && opt_.broken == "station") continue;
-        if (st.kind == Stop::kStation && s > st.at + st.tolerance) { st.done = true; continue; }
+        if (st.kind == Stop::kStation && s > st.at + st.tolerance) {
+          st.done = true;
+          continue;
+        }
         next = &st;
         break;
       }
@@ -471,10 +504,16 @@ bool Learn(Hands& hands, BrakeModel& m, std::string& err) {
   }
   // d = a v + b v^2 through both measurements.
   const float det = vHi * vLo * (vLo - vHi);
-  if (std::fabs(det) < 1e-3f) { err = "the test drive gave no spread of speeds"; return false; }
+  if (std::fabs(det) < 1e-3f) {
+    err = "the test drive gave no spread of speeds";
+    return false;
+  }
   m.b = (dLo * vHi - dHi * vLo) / det;
   m.a = (dHi - m.b * vHi * vHi) / vHi;
-  if (m.b < 0) { m.b = 0; m.a = dHi / vHi; }
+  if (m.b < 0) {
+    m.b = 0;
+    m.a = dHi / vHi;
+  }
   return true;
 }
 
@@ -490,8 +529,9 @@ int Main(int argc, char** argv) {
     else if (a == "--data-dir") opt.dataDir = next();
     else if (a == "--verbose") opt.verbose = true;
     else {
-      std::fprintf(stderr, "usage: trackside_bot --level NAME --train N [--break horn|signal|station|junction]\n"
-                           "                     [--expect complete|crash|timeout] [--data-dir DIR] [--verbose]\n");
+      std::fprintf(stderr,
+                   "usage: trackside_bot --level NAME --train N [--break horn|signal|station|junction]\n"
+                   "                     [--expect complete|crash|timeout] [--data-dir DIR] [--verbose]\n");
       return 2;
     }
   }
@@ -542,8 +582,7 @@ int Main(int argc, char** argv) {
   std::printf("%s train=%d break=%s result=%s time=%.1f allowance=%d coins=%d expected=%d\n", opt.level.c_str(),
               opt.train, opt.broken.empty() ? "none" : opt.broken.c_str(),
               trip.complete ? "complete" : (trip.failed ? (trip.timedOut ? "timeout" : "crash") : "unfinished"),
-              trip.seconds, allowance,
-              trip.coins - coins0, expected - coins0);
+              trip.seconds, allowance, trip.coins - coins0, expected - coins0);
   World::Get().Reset();
   if (!tmpDir.empty()) {
     std::error_code ec;

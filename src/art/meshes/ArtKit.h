@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <span>
+#include <string>
 
 #include "art/meshes/Meshes.h"
 #include "platform/render/procedural/MeshBuilder.h"

@@ -20,13 +20,13 @@ namespace {
 // The room around the driver. The glass opening in the front wall runs from
 // `sill` to `header`; a leaning windscreen has its header `lean` further back.
 struct Room {
-  float hw = 1.36f;          // inner half width
+  float hw = 1.36f;  // inner half width
   float floor = 1.4f, roof = 3.95f;
   float back = 0, front = 0;  // rear wall and front wall (at the sill)
   float sill = 0, header = 0, lean = 0;
-  float centrePillar = 0;    // width of the post between two panes (0: one pane)
+  float centrePillar = 0;                                // width of the post between two panes (0: one pane)
   float sideZ0 = 0, sideZ1 = 0, sideY0 = 0, sideY1 = 0;  // side window openings
-  bool frontWall = true;      // false: the cab draws its own front (a steam cab's spectacle plate)
+  bool frontWall = true;  // false: the cab draws its own front (a steam cab's spectacle plate)
   Color wall, trim, paint, floorColor = Rgb(70, 68, 64);  // paint: the livery, on the sill under the glass
 };
 
@@ -86,8 +86,8 @@ void Lever(MeshBuilder& b, Vec3 base, Vec3 lean, float length, Color knob) {
 // The driver's desk: a console from the floor to just under the sill, its top
 // sloping up towards the glass, with dials, lamps, a screen and two handles.
 struct Desk {
-  float x0, x1;     // across
-  float z0, z1;     // back edge and front (against the front wall)
+  float x0, x1;            // across
+  float z0, z1;            // back edge and front (against the front wall)
   float floor, low, high;  // floor, height at the back edge, height at the front
   bool screen = true;      // a modern desk has a screen; a steam cab has none
   Color body = Rgb(58, 60, 64), top = Rgb(40, 42, 46);
@@ -160,7 +160,7 @@ void Desks(MeshBuilder& b, const Room& r, Vec3 eye, bool screen) {
 // A steam cab: the spectacle plate with a window each side of the boiler,
 // the boiler's back end with its gauges and handles, the firehole glowing.
 struct SteamCab {
-  float front;            // spectacle plate (its back face)
+  float front;  // spectacle plate (its back face)
   float boilerY, boilerR;
   float winX0, winX1, winY0, winY1;  // the window beside the boiler (mirrored)
 };
@@ -214,7 +214,7 @@ void LocomotiveCab(int index, MeshBuilder& b) {
       r.sideZ0 = 3.6f, r.sideZ1 = 6.1f, r.sideY0 = 2.6f, r.sideY1 = 3.55f;
       screen = false;
       break;
-    case 1:  // red steam
+    case 1:    // red steam
     case 5: {  // black steam
       // The plate stands just behind the boiler's end, which shows as the backhead.
       const bool big = index == 5;
@@ -259,8 +259,7 @@ void LocomotiveCab(int index, MeshBuilder& b) {
       r.sill = 3.3f, r.header = 3.88f, r.lean = 1.5f;
       r.sideZ0 = 5.2f, r.sideZ1 = 7.6f, r.sideY0 = 2.65f, r.sideY1 = 3.05f;
       break;
-    default:
-      return;
+    default: return;
   }
   Walls(b, r);
   Desks(b, r, eye, screen);
@@ -275,15 +274,15 @@ Vec3 CabEye(int index) {
   // anchor, so these sit low enough in each cab that the line 10 m ahead
   // shows through the glass.
   static const Vec3 kEyes[9] = {
-      {0.65f, 3.35f, 5.3f},    // shunter, cab leading
-      {1.05f, 3.2f, -0.95f},   // red steam, beside the boiler
-      {0.6f, 3.4f, 8.55f},     // freight diesel
-      {0.55f, 3.3f, 7.7f},     // electric
-      {0.35f, 2.75f, 7.2f},    // high-speed, under the raked glass
-      {1.2f, 3.35f, -1.3f},    // black steam
-      {0.65f, 3.8f, 4.3f},     // road switcher
-      {0.35f, 2.6f, 6.0f},     // bullet, under the glass canopy
-      {0.4f, 3.62f, 7.7f},     // streamliner, high behind the nose
+      {0.65f, 3.35f, 5.3f},   // shunter, cab leading
+      {1.05f, 3.2f, -0.95f},  // red steam, beside the boiler
+      {0.6f, 3.4f, 8.55f},    // freight diesel
+      {0.55f, 3.3f, 7.7f},    // electric
+      {0.35f, 2.75f, 7.2f},   // high-speed, under the raked glass
+      {1.2f, 3.35f, -1.3f},   // black steam
+      {0.65f, 3.8f, 4.3f},    // road switcher
+      {0.35f, 2.6f, 6.0f},    // bullet, under the glass canopy
+      {0.4f, 3.62f, 7.7f},    // streamliner, high behind the nose
   };
   return kEyes[std::clamp(index, 0, 8)];
 }

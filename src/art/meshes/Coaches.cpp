@@ -52,20 +52,14 @@ CoachStyle StyleFor(int index) {
               true,       8};
     case 1:
       return {Shape::Clerestory, 9.0f, lv.body, lv.body, lv.second, lv.roof, Shade(lv.body, 0.75f), none, true, 7};
-    case 2:
-      return {Shape::Box, 9.0f, lv.body, lv.body, lv.body, lv.roof, Shade(lv.body, 0.7f), lv.stripe, true, 8};
-    case 3:
-      return {Shape::Box, 9.0f, lv.body, lv.body, lv.body, lv.roof, lv.second, lv.second, true, 6};
-    case 4:
-      return {Shape::Wedge, 10.0f, lv.second, lv.body, lv.body, lv.roof, Shade(lv.body, 0.85f), none, false, 9};
+    case 2: return {Shape::Box, 9.0f, lv.body, lv.body, lv.body, lv.roof, Shade(lv.body, 0.7f), lv.stripe, true, 8};
+    case 3: return {Shape::Box, 9.0f, lv.body, lv.body, lv.body, lv.roof, lv.second, lv.second, true, 6};
+    case 4: return {Shape::Wedge, 10.0f, lv.second, lv.body, lv.body, lv.roof, Shade(lv.body, 0.85f), none, false, 9};
     case 5:
       return {Shape::Clerestory, 9.5f, lv.body, lv.body, lv.body, lv.roof, Shade(lv.body, 1.6f), lv.second, true, 8};
-    case 6:
-      return {Shape::Box, 9.5f, lv.body, lv.body, lv.body, lv.roof, Shade(lv.body, 0.75f), lv.stripe, false, 9};
-    case 7:
-      return {Shape::Round, 10.0f, lv.second, lv.body, lv.body, lv.roof, Shade(lv.body, 0.85f), none, false, 10};
-    default:
-      return {Shape::Tall, 10.0f, lv.second, lv.body, lv.body, lv.roof, Shade(lv.body, 0.8f), none, false, 9};
+    case 6: return {Shape::Box, 9.5f, lv.body, lv.body, lv.body, lv.roof, Shade(lv.body, 0.75f), lv.stripe, false, 9};
+    case 7: return {Shape::Round, 10.0f, lv.second, lv.body, lv.body, lv.roof, Shade(lv.body, 0.85f), none, false, 10};
+    default: return {Shape::Tall, 10.0f, lv.second, lv.body, lv.body, lv.roof, Shade(lv.body, 0.8f), none, false, 9};
   }
 }
 
@@ -85,20 +79,13 @@ void Coach(int index, MeshBuilder& b) {
   b.AddLoft(p.points, rings, [&](int, int seg) {
     if (seg < 0) return st.side;
     switch (p.bands[static_cast<size_t>(seg)]) {
-      case Band::Under:
-        return lv.under;
-      case Band::Lower:
-        return st.lower;
-      case Band::Window:
-        return st.windowBand;
-      case Band::Roof:
-        return st.roof;
-      case Band::Skirt:
-        return lv.second;
-      case Band::Stripe:
-        return lv.stripe;
-      case Band::Side:
-        break;
+      case Band::Under: return lv.under;
+      case Band::Lower: return st.lower;
+      case Band::Window: return st.windowBand;
+      case Band::Roof: return st.roof;
+      case Band::Skirt: return lv.second;
+      case Band::Stripe: return lv.stripe;
+      case Band::Side: break;
     }
     return st.side;
   });
@@ -150,8 +137,7 @@ void Coach(int index, MeshBuilder& b) {
         EndPane(b, -(L - 0.2f), -1, -1.45f, 1.45f, floorY, top - 0.3f, lv.second);
       }
       break;
-    case Shape::Wedge:
-      break;
+    case Shape::Wedge: break;
   }
   // Tail lamps so a coach at the end of a train still reads as the back.
   Headlamp(b, {1.0f, floorY + 0.5f, -(L - 0.2f)}, -1, 0.09f, kRed);

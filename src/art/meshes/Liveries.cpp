@@ -21,19 +21,13 @@ const std::array<Livery, 9>& Liveries() {
 
 Color BandColor(const Livery& lv, Band band) {
   switch (band) {
-    case Band::Under:
-      return lv.under;
-    case Band::Skirt:
-      return lv.second;
-    case Band::Lower:
-      return lv.second;
-    case Band::Stripe:
-      return lv.stripe;
-    case Band::Roof:
-      return lv.roof;
+    case Band::Under: return lv.under;
+    case Band::Skirt: return lv.second;
+    case Band::Lower: return lv.second;
+    case Band::Stripe: return lv.stripe;
+    case Band::Roof: return lv.roof;
     case Band::Side:
-    case Band::Window:
-      return lv.body;
+    case Band::Window: return lv.body;
   }
   return lv.body;
 }
@@ -96,12 +90,9 @@ const Profile& StreamProfile(StreamShape shape) {
                                         {Band::Skirt, Band::Skirt, Band::Side, Band::Stripe, Band::Side, Band::Stripe,
                                          Band::Side, Band::Roof, Band::Roof, Band::Roof});
   switch (shape) {
-    case StreamShape::Wedge:
-      return kWedge;
-    case StreamShape::Round:
-      return kRound;
-    case StreamShape::Tall:
-      return kTall;
+    case StreamShape::Wedge: return kWedge;
+    case StreamShape::Round: return kRound;
+    case StreamShape::Tall: return kTall;
   }
   return kWedge;
 }

@@ -330,7 +330,7 @@ void RoadSwitcher(MeshBuilder& b, bool cab) {
   const Vec2 longHood[] = {{-0.95f, 1.45f}, {0.95f, 1.45f},  {0.95f, 3.5f},
                            {0.75f, 3.75f},  {-0.75f, 3.75f}, {-0.95f, 3.5f}};
   // A low short hood, so the driver sees the line over it.
-  const Vec2 shortHood[] = {{-0.95f, 1.45f}, {0.95f, 1.45f}, {0.95f, 2.55f},
+  const Vec2 shortHood[] = {{-0.95f, 1.45f}, {0.95f, 1.45f},  {0.95f, 2.55f},
                             {0.75f, 2.75f},  {-0.75f, 2.75f}, {-0.95f, 2.55f}};
   b.AddPrism(longHood, -8.2f, 2.9f, orange);
   b.AddPrism(shortHood, 5.5f, 8.2f, orange);
@@ -445,38 +445,27 @@ void Build(int index, MeshBuilder& b, bool cab) {
     }
     case 1: {
       const Livery& lv = Liveries()[1];
-      Steam(b, {lv.body, lv.second, Rgb(40, 40, 42), lv.body, lv.second, lv.second, 8.8f, -8.8f, 0.85f, 2.45f, -2.3f,
-                0.0f, 3.9f, 3.3f, 1.1f, false},
+      Steam(b,
+            {lv.body, lv.second, Rgb(40, 40, 42), lv.body, lv.second, lv.second, 8.8f, -8.8f, 0.85f, 2.45f, -2.3f, 0.0f,
+             3.9f, 3.3f, 1.1f, false},
             cab);
       break;
     }
-    case 2:
-      FreightDiesel(b, cab);
-      break;
-    case 3:
-      Electric(b, cab);
-      break;
-    case 4:
-      HighSpeed(b, cab);
-      break;
+    case 2: FreightDiesel(b, cab); break;
+    case 3: Electric(b, cab); break;
+    case 4: HighSpeed(b, cab); break;
     case 5: {
       const Livery& lv = Liveries()[5];
-      Steam(b, {lv.body, lv.second, Rgb(35, 35, 38), lv.second, lv.stripe, lv.body, 10.0f, -10.0f, 1.0f, 2.6f, -2.9f,
-                -0.3f, 4.0f, 3.6f, 0.75f, true},
+      Steam(b,
+            {lv.body, lv.second, Rgb(35, 35, 38), lv.second, lv.stripe, lv.body, 10.0f, -10.0f, 1.0f, 2.6f, -2.9f,
+             -0.3f, 4.0f, 3.6f, 0.75f, true},
             cab);
       break;
     }
-    case 6:
-      RoadSwitcher(b, cab);
-      break;
-    case 7:
-      Bullet(b, cab);
-      break;
-    case 8:
-      Streamliner(b, cab);
-      break;
-    default:
-      break;
+    case 6: RoadSwitcher(b, cab); break;
+    case 7: Bullet(b, cab); break;
+    case 8: Streamliner(b, cab); break;
+    default: break;
   }
 }
 

@@ -78,8 +78,8 @@ void SwitchToken(MeshBuilder& b) {
   // White so the switch's colour (red straight, green turning) paints it.
   b.AddCylinder({0, 0.05f, 0}, Vec3::Up(), 1.0f, 0.1f, 24, Rgb(60, 60, 66));
   b.AddCylinder({0, 0.14f, 0}, Vec3::Up(), 0.85f, 0.12f, 24, kFold);
-  const Vec2 arrow[] = {{0.0f, 0.55f}, {-0.45f, 0.05f}, {-0.18f, 0.05f}, {-0.18f, -0.5f},
-                        {0.18f, -0.5f}, {0.18f, 0.05f}, {0.45f, 0.05f}};
+  const Vec2 arrow[] = {{0.0f, 0.55f},  {-0.45f, 0.05f}, {-0.18f, 0.05f}, {-0.18f, -0.5f},
+                        {0.18f, -0.5f}, {0.18f, 0.05f},  {0.45f, 0.05f}};
   // Flat arrow lying on the token, pointing along +z.
   b.AddPrism(arrow, 0.0f, 0.04f, Rgb(40, 40, 44), Mat4::TRS({0, 0.24f, 0}, Quat::Euler(90, 0, 0), {1, 1, 1}));
 }
@@ -87,8 +87,7 @@ void SwitchToken(MeshBuilder& b) {
 void PaperFinish(MeshBuilder& b) {
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 2; ++j)
-      b.AddBox({-1.05f + i * 0.3f, 0.03f, -0.15f + j * 0.3f}, {0.3f, 0.02f, 0.3f},
-               (i + j) % 2 ? kGraphite : kFold);
+      b.AddBox({-1.05f + i * 0.3f, 0.03f, -0.15f + j * 0.3f}, {0.3f, 0.02f, 0.3f}, (i + j) % 2 ? kGraphite : kFold);
   b.AddBox({1.4f, 0.6f, 0}, {0.08f, 1.2f, 0.08f}, kGraphite);
   b.AddBox({1.75f, 1.05f, 0}, {0.7f, 0.35f, 0.04f}, Rgb(230, 60, 60));
 }
@@ -101,8 +100,11 @@ void PaperTunnel(MeshBuilder& b) {
 }
 
 void Burst(MeshBuilder& b) {
-  b.AddBlob({0, 0.8f, 0}, {1.4f, 0.9f, 1.4f}, 1, [](Vec3 d) { return 0.7f + 0.6f * HashDir(d, 7); },
-            [](int i) { return i % 3 == 0 ? Rgb(255, 210, 60) : i % 3 == 1 ? Rgb(255, 140, 40) : kPaper; });
+  b.AddBlob(
+      {0, 0.8f, 0}, {1.4f, 0.9f, 1.4f}, 1, [](Vec3 d) { return 0.7f + 0.6f * HashDir(d, 7); },
+      [](int i) { return i % 3 == 0   ? Rgb(255, 210, 60)
+                         : i % 3 == 1 ? Rgb(255, 140, 40)
+                                      : kPaper; });
 }
 
 void Pointer(MeshBuilder& b) {
@@ -119,8 +121,9 @@ void Pointer(MeshBuilder& b) {
 }
 
 void Blot(MeshBuilder& b) {
-  b.AddBlob({0, 0.35f, 0}, {0.8f, 0.5f, 0.8f}, 1, [](Vec3 d) { return 0.75f + 0.5f * HashDir(d, 11); },
-            [](int i) { return i % 2 ? Rgb(40, 50, 110) : Rgb(60, 72, 150); });
+  b.AddBlob(
+      {0, 0.35f, 0}, {0.8f, 0.5f, 0.8f}, 1, [](Vec3 d) { return 0.75f + 0.5f * HashDir(d, 11); },
+      [](int i) { return i % 2 ? Rgb(40, 50, 110) : Rgb(60, 72, 150); });
 }
 
 void RegisterPaperMeshes() {

@@ -91,18 +91,10 @@ void Bus(MeshBuilder& b) {
 
 void Car(int index, MeshBuilder& b) {
   switch (index) {
-    case 0:
-      Hatchback(b);
-      break;
-    case 1:
-      Van(b);
-      break;
-    case 2:
-      Truck(b);
-      break;
-    default:
-      Bus(b);
-      break;
+    case 0: Hatchback(b); break;
+    case 1: Van(b); break;
+    case 2: Truck(b); break;
+    default: Bus(b); break;
   }
 }
 

@@ -99,8 +99,8 @@ void GroundFlat(MeshBuilder& b, Color dark, Color light) {
   for (int i = 0; i < kCells; ++i) {
     for (int j = 0; j < kCells; ++j) {
       float x0 = -50 + kCell * static_cast<float>(i), z0 = -50 + kCell * static_cast<float>(j);
-      Color c = Shade(Mix(dark, light, 0.45f),
-                      0.92f + 0.16f * Hash01(5, static_cast<uint32_t>(i), static_cast<uint32_t>(j)));
+      Color c =
+          Shade(Mix(dark, light, 0.45f), 0.92f + 0.16f * Hash01(5, static_cast<uint32_t>(i), static_cast<uint32_t>(j)));
       b.AddQuad({x0, 0, z0}, {x0, 0, z0 + kCell}, {x0 + kCell, 0, z0 + kCell}, {x0 + kCell, 0, z0}, c);
     }
   }
@@ -176,9 +176,7 @@ void TerrainTileFar(MeshBuilder& b, Color dark, Color light) {
     }
   }
   // Skirts hanging from the edges hide the slits where a coarse tile meets a fine one.
-  auto skirt = [&](Vec3 a, Vec3 c) {
-    b.AddQuad(a, {a.x, a.y - kSkirt, a.z}, {c.x, c.y - kSkirt, c.z}, c, dark);
-  };
+  auto skirt = [&](Vec3 a, Vec3 c) { b.AddQuad(a, {a.x, a.y - kSkirt, a.z}, {c.x, c.y - kSkirt, c.z}, c, dark); };
   for (int k = 0; k < kCells; ++k) {
     skirt(point(k + 1, 0), point(k, 0));
     skirt(point(k, kCells), point(k + 1, kCells));

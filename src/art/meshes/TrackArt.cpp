@@ -77,9 +77,7 @@ void RailStraight10(MeshBuilder& b) {
   for (int k = 0; k < count; ++k) {
     b.Append(sleeper, Translate({0, 0, (static_cast<float>(k) + 0.5f) * length / static_cast<float>(count)}));
   }
-  for (float s : {-0.5f, 0.5f}) {
-    b.Append(rail, Mat4::TRS({s * kGauge, 0, 0}, Quat::Identity(), {1, 1, length}));
-  }
+  for (float s : {-0.5f, 0.5f}) { b.Append(rail, Mat4::TRS({s * kGauge, 0, 0}, Quat::Identity(), {1, 1, length})); }
 }
 
 // Seen from far off the sleepers blur into one band and the rail profile into a bar; a

@@ -18,15 +18,15 @@ using namespace synth;
 // ---- diesel engine ---------------------------------------------------------------------------
 
 struct EngineParams {
-  int crankPeriod;      // samples per crank revolution (integer so the loop is exact)
-  int revolutions;      // revolutions in the loop
-  int firingsPerRev;    // cylinder firings per revolution
-  double thumpHz;       // exhaust body resonance
-  double barkHz;        // sharper exhaust bark
-  double decay;         // 1/s, how fast each firing dies
-  double clatter;       // injector / valve clatter level
-  double rumble;        // continuous low rumble level
-  double turbo;         // turbo whine level (0 = none)
+  int crankPeriod;    // samples per crank revolution (integer so the loop is exact)
+  int revolutions;    // revolutions in the loop
+  int firingsPerRev;  // cylinder firings per revolution
+  double thumpHz;     // exhaust body resonance
+  double barkHz;      // sharper exhaust bark
+  double decay;       // 1/s, how fast each firing dies
+  double clatter;     // injector / valve clatter level
+  double rumble;      // continuous low rumble level
+  double turbo;       // turbo whine level (0 = none)
   double turboHz;
   uint64_t seed;
 };
@@ -57,8 +57,8 @@ Samples DieselLoop(const EngineParams& p) {
       double age = (x - static_cast<double>(k) * firing) / kRate;
       long cyl = ((k % p.firingsPerRev) + p.firingsPerRev) % p.firingsPerRev;
       double a = cylinder[cyl % 8] * (1 - std::exp(-age * 900)) * std::exp(-age * p.decay);
-      body[i] += a * (std::sin(kTwoPi * p.thumpHz * age) +
-                      0.45 * std::sin(kTwoPi * p.barkHz * age) * std::exp(-age * 40));
+      body[i] +=
+          a * (std::sin(kTwoPi * p.thumpHz * age) + 0.45 * std::sin(kTwoPi * p.barkHz * age) * std::exp(-age * 40));
       env[i] += a;
     }
   }
@@ -91,7 +91,9 @@ Samples BrakeSqueal() {
   const size_t n = static_cast<size_t>(1.5 * kRate);
   Samples hiss = LoopNoise(n, 77, Biquad::BandPass(5200, 1.2));
   Samples grind = LoopNoise(n, 78, Biquad::LowPass(380, 0.8));
-  struct Partial { double hz, amp, amHz, amPhase; };
+  struct Partial {
+    double hz, amp, amHz, amPhase;
+  };
   const Partial partials[] = {{2930, 1.0, 2.0, 0.0}, {4410, 0.55, 3.3, 1.7}, {6170, 0.3, 1.3, 4.1}};
   const double vib = FitCycles(5.3, n);
   Samples s(n);
@@ -187,8 +189,8 @@ Samples Click() {
   Noise rng(5);
   for (size_t i = 0; i < s.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
-    s[i] = static_cast<float>(std::sin(kTwoPi * 1900 * t) * std::exp(-t * 140) +
-                              0.35 * rng.Next() * std::exp(-t * 900));
+    s[i] =
+        static_cast<float>(std::sin(kTwoPi * 1900 * t) * std::exp(-t * 140) + 0.35 * rng.Next() * std::exp(-t * 900));
   }
   s = Filter(s, Biquad::HighPass(300, 0.7), false);
   Fade(s, 0.0004, 0.008);
@@ -301,7 +303,10 @@ Samples ToyComplete() {
 // "Wah wah wah waaah": four falling semitones on a muted brass, the last one wobbling out.
 Samples SadTrombone() {
   Samples s(static_cast<size_t>(2.6 * kRate));
-  struct Note { double start, length; int midi; };
+  struct Note {
+    double start, length;
+    int midi;
+  };
   const Note notes[] = {{0.0, 0.42, 58}, {0.48, 0.42, 57}, {0.96, 0.42, 56}, {1.44, 1.1, 55}};
   for (const Note& note : notes) {
     const bool last = &note == &notes[3];

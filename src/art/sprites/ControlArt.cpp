@@ -26,8 +26,7 @@ void Panel(Raster& r) {
 void Ring(Raster& r) { r.Fill(Outline(Circle{kO, 0.84f}, 0.12f), kWhite); }
 
 void Pause(Raster& r) {
-  r.Fill(Union(RoundRect{{-0.3f, 0}, {0.15f, 0.64f}, 0.06f}, RoundRect{{0.3f, 0}, {0.15f, 0.64f}, 0.06f}),
-         kWhite);
+  r.Fill(Union(RoundRect{{-0.3f, 0}, {0.15f, 0.64f}, 0.06f}, RoundRect{{0.3f, 0}, {0.15f, 0.64f}, 0.06f}), kWhite);
 }
 
 void Play(Raster& r) {
@@ -51,8 +50,7 @@ void Retry(Raster& r) {
   const Vec2 at = Polar(kO, radius, headDeg);
   const Vec2 along{std::sin(headDeg * kDeg2Rad), -std::cos(headDeg * kDeg2Rad)};
   const Vec2 out{std::cos(headDeg * kDeg2Rad), std::sin(headDeg * kDeg2Rad)};
-  r.Fill(Grow(Polygon{at + along * 0.3f, at - along * 0.05f + out * 0.3f, at - along * 0.05f - out * 0.3f},
-              0.03f),
+  r.Fill(Grow(Polygon{at + along * 0.3f, at - along * 0.05f + out * 0.3f, at - along * 0.05f - out * 0.3f}, 0.03f),
          kWhite);
 }
 
@@ -63,8 +61,7 @@ void Next(Raster& r) {
 }
 
 void Close(Raster& r) {
-  r.Fill(Union(Capsule{{-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f}, Capsule{{-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f}),
-         kWhite);
+  r.Fill(Union(Capsule{{-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f}, Capsule{{-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f}), kWhite);
 }
 
 void Settings(Raster& r) {
@@ -73,8 +70,7 @@ void Settings(Raster& r) {
 }
 
 Polygon Speaker(float dx) {
-  return Polygon{{-0.78f, 0.24f}, {-0.42f, 0.24f}, {-0.02f, 0.6f}, {-0.02f, -0.6f}, {-0.42f, -0.24f},
-                 {-0.78f, -0.24f}}
+  return Polygon{{-0.78f, 0.24f}, {-0.42f, 0.24f}, {-0.02f, 0.6f}, {-0.02f, -0.6f}, {-0.42f, -0.24f}, {-0.78f, -0.24f}}
       .Moved({dx, 0});
 }
 
@@ -94,7 +90,7 @@ void SoundOff(Raster& r) {
 }
 
 Polygon ArrowRight() {
-  return Polygon{{-0.74f, 0.18f}, {0.08f, 0.18f}, {0.08f, 0.6f}, {0.78f, 0},
+  return Polygon{{-0.74f, 0.18f}, {0.08f, 0.18f},  {0.08f, 0.6f},   {0.78f, 0},
                  {0.08f, -0.6f},  {0.08f, -0.18f}, {-0.74f, -0.18f}};
 }
 void ArrowRightSprite(Raster& r) { r.Fill(Grow(ArrowRight(), 0.05f), kWhite); }
@@ -154,19 +150,14 @@ void Camera(Raster& r) {
 }
 
 constexpr Entry kEntries[] = {
-    {"spinner", Spinner},     {"button", Button},
-    {"panel", Panel},
-    {"ring", Ring},           {"pause", Pause},
-    {"play", Play},           {"home", Home},
-    {"retry", Retry},         {"next", Next},
-    {"close", Close},         {"settings", Settings},
-    {"sound_on", SoundOn},    {"sound_off", SoundOff},
-    {"arrow_left", ArrowLeft}, {"arrow_right", ArrowRightSprite},
-    {"arrow_up", ArrowUp},    {"check", Check},
-    {"lock", Lock},           {"unlock", Unlock},
-    {"level_open", LevelOpen}, {"level_locked", LevelLocked},
-    {"share", Share},         {"video", Video},
-    {"camera", Camera},
+    {"spinner", Spinner},    {"button", Button},        {"panel", Panel},
+    {"ring", Ring},          {"pause", Pause},          {"play", Play},
+    {"home", Home},          {"retry", Retry},          {"next", Next},
+    {"close", Close},        {"settings", Settings},    {"sound_on", SoundOn},
+    {"sound_off", SoundOff}, {"arrow_left", ArrowLeft}, {"arrow_right", ArrowRightSprite},
+    {"arrow_up", ArrowUp},   {"check", Check},          {"lock", Lock},
+    {"unlock", Unlock},      {"level_open", LevelOpen}, {"level_locked", LevelLocked},
+    {"share", Share},        {"video", Video},          {"camera", Camera},
 };
 
 }  // namespace

@@ -19,7 +19,10 @@ void Train(Raster& r) {
   const Polygon pilot{{0.66f, -0.3f}, {0.84f, -0.3f}, {0.96f, -0.66f}, {0.66f, -0.66f}};
   r.Fill(Union(boiler, chimney, lip, dome, cab, roof, footplate, pilot), kWhite);
   r.Erase(RoundRect{{-0.58f, 0.3f}, {0.14f, 0.14f}, 0.04f});
-  struct Wheel { Vec2 c; float radius; };
+  struct Wheel {
+    Vec2 c;
+    float radius;
+  };
   for (Wheel w : {Wheel{{-0.52f, -0.44f}, 0.24f}, Wheel{{-0.04f, -0.44f}, 0.24f}, Wheel{{0.44f, -0.52f}, 0.16f}}) {
     r.Erase(Circle{w.c, w.radius + 0.05f});
     r.Fill(Circle{w.c, w.radius}, kWhite);
@@ -107,8 +110,13 @@ void SpeedoDial180(Raster& r) {
 void Needle(Raster& r) {
   // Points along +x with its pivot on the sprite centre, so the widget's
   // z rotation is the needle angle; the tip reaches the dial's ticks.
-  r.Fill(Union(Polygon{{-0.22f, 0.05f}, {0, 0.085f}, {0.78f, r.Thin(0.02f)}, {0.82f, 0},
-                       {0.78f, -r.Thin(0.02f)}, {0, -0.085f}, {-0.22f, -0.05f}},
+  r.Fill(Union(Polygon{{-0.22f, 0.05f},
+                       {0, 0.085f},
+                       {0.78f, r.Thin(0.02f)},
+                       {0.82f, 0},
+                       {0.78f, -r.Thin(0.02f)},
+                       {0, -0.085f},
+                       {-0.22f, -0.05f}},
                Circle{kO, 0.13f}),
          kWhite);
 }
@@ -139,12 +147,17 @@ void ShadowBlob(Raster& r) {
 }
 
 constexpr Entry kEntries[] = {
-    {"icon_train", Train},         {"horn", Horn},
-    {"light", Light},              {"brake", Brake},
-    {"gear_drive", GearDrive},     {"gear_reverse", GearReverse},
-    {"speedo_dial", SpeedoDial},   {"needle", Needle},
+    {"icon_train", Train},
+    {"horn", Horn},
+    {"light", Light},
+    {"brake", Brake},
+    {"gear_drive", GearDrive},
+    {"gear_reverse", GearReverse},
+    {"speedo_dial", SpeedoDial},
+    {"needle", Needle},
     {"speedo_dial_180", SpeedoDial180},
-    {"signal_red", SignalRed},     {"signal_green", SignalGreen},
+    {"signal_red", SignalRed},
+    {"signal_green", SignalGreen},
     {"shadow_blob", ShadowBlob},
 };
 

@@ -66,8 +66,8 @@ void WheelSegment(Raster& r) {
 
 void Trophy(Raster& r) {
   // White so a result screen can tint it gold, silver or bronze.
-  const auto cup = Union(RoundRect{{0, 0.5f}, {0.5f, 0.22f}, 0.02f},
-                         And(Circle{{0, 0.32f}, 0.5f}, HalfPlane{{0, 0.32f}, {0, 1}}));
+  const auto cup =
+      Union(RoundRect{{0, 0.5f}, {0.5f, 0.22f}, 0.02f}, And(Circle{{0, 0.32f}, 0.5f}, HalfPlane{{0, 0.32f}, {0, 1}}));
   const auto handles = Union(Outline(Circle{{-0.5f, 0.42f}, 0.2f}, 0.06f), Outline(Circle{{0.5f, 0.42f}, 0.2f}, 0.06f));
   const Polygon stem{{-0.07f, -0.12f}, {0.07f, -0.12f}, {0.12f, -0.46f}, {-0.12f, -0.46f}};
   r.Fill(Union(cup, handles, stem, RoundRect{{0, -0.52f}, {0.26f, 0.07f}, 0.03f},
@@ -77,9 +77,9 @@ void Trophy(Raster& r) {
 }
 
 constexpr Entry kEntries[] = {
-    {"coin", Coin},           {"bar", Bar},
-    {"star_full", StarFull},  {"star_empty", StarEmpty},
-    {"gift", Gift},           {"wheel_segment", WheelSegment},
+    {"coin", Coin},          {"bar", Bar},
+    {"star_full", StarFull}, {"star_empty", StarEmpty},
+    {"gift", Gift},          {"wheel_segment", WheelSegment},
     {"trophy", Trophy},
 };
 

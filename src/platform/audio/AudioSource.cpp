@@ -38,7 +38,8 @@ void AudioSource::Sync() {
     appliedClip_ = clip;
     clipData_ = clip.empty() ? nullptr : audio::ClipLibrary::Get().Find(clip);
     if (!clip.empty() && !clipData_)
-      LogWarning("audio", gameObject().Path() + ": AudioSource.clip \"" + clip + "\" is not a known clip; the source stays silent");
+      LogWarning("audio", gameObject().Path() + ": AudioSource.clip \"" + clip +
+                              "\" is not a known clip; the source stays silent");
     m.SetClip(voice_, clipData_);
     started_ = false;  // the mixer stops a voice whose clip changes
   }
@@ -49,10 +50,9 @@ void AudioSource::Sync() {
   if (fresh || group != appliedGroup_) {
     appliedGroup_ = group;
     if (group < 0 || group >= audio::Mixer::kGroupCount)
-      LogWarning("audio", gameObject().Path() + ": AudioSource.group " + std::to_string(group) +
-                              " is outside 0.." + std::to_string(audio::Mixer::kGroupCount - 1) + "; left as it was");
-    else
-      m.SetVoiceGroup(voice_, group);
+      LogWarning("audio", gameObject().Path() + ": AudioSource.group " + std::to_string(group) + " is outside 0.." +
+                              std::to_string(audio::Mixer::kGroupCount - 1) + "; left as it was");
+    else m.SetVoiceGroup(voice_, group);
   }
 }
 

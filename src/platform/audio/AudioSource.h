@@ -19,7 +19,7 @@ namespace ts {
 class AudioSource : public Component {
   TS_COMPONENT(AudioSource, Component)
  public:
-  std::string clip;          ///< clip name in the ClipLibrary ("" = none)
+  std::string clip;  ///< clip name in the ClipLibrary ("" = none)
   bool loop = false;
   float volume = 1;          ///< 0..1 (more amplifies)
   float pitch = 1;           ///< playback rate; 2 is an octave up and twice as fast
@@ -61,8 +61,8 @@ class AudioSource : public Component {
   bool appliedLoop_ = false, appliedMute_ = false;
   float appliedVolume_ = 1, appliedPitch_ = 1;
   int appliedGroup_ = 0;
-  bool started_ = false;     // Play called and not stopped since
-  double startedAt_ = 0;     // real time of that Play
+  bool started_ = false;  // Play called and not stopped since
+  double startedAt_ = 0;  // real time of that Play
 };
 
 }  // namespace ts

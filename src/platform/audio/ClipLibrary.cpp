@@ -22,8 +22,8 @@ void ClipLibrary::Add(ClipPtr clip) {
     return;
   }
   if (clip->sampleRate <= 0) {
-    LogError("audio", "ClipLibrary::Add: clip \"" + clip->name + "\": sample rate " +
-                          std::to_string(clip->sampleRate) + " is not positive");
+    LogError("audio", "ClipLibrary::Add: clip \"" + clip->name + "\": sample rate " + std::to_string(clip->sampleRate) +
+                          " is not positive");
     return;
   }
   auto bad = std::find_if(clip->samples.begin(), clip->samples.end(), [](float s) { return !std::isfinite(s); });

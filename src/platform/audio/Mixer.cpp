@@ -113,8 +113,9 @@ Mixer::Voice* Mixer::Find(VoiceId id, const char* what) {
     Voice& v = voices_[index - 1];
     if (v.alive && v.generation == gen) return &v;
   }
-  if (what) LogWarning("audio", std::string("Mixer::") + what + ": no voice " + std::to_string(id) +
-                                    (id == 0 ? " (0 is \"none\")" : " (destroyed or never created)"));
+  if (what)
+    LogWarning("audio", std::string("Mixer::") + what + ": no voice " + std::to_string(id) +
+                            (id == 0 ? " (0 is \"none\")" : " (destroyed or never created)"));
   return nullptr;
 }
 

@@ -39,7 +39,9 @@ class Component : public Handled {
   bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
   bool started() const { return started_; }
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
 
   // --- lifecycle (override what you need) ---
   virtual void Awake() {}
@@ -83,8 +85,8 @@ class Component : public Handled {
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable delivered, OnDisable owed
   bool started_ = false;
-  bool dead_ = false;          // destroyed (queued or done)
-  size_t liveIndex_ = 0;       // slot in the world's walk list
+  bool dead_ = false;     // destroyed (queued or done)
+  size_t liveIndex_ = 0;  // slot in the world's walk list
 };
 
 }  // namespace ts

@@ -74,7 +74,10 @@ GameObject* GameObject::FindChild(const std::string& path) const {
     if (!part.empty() && part != ".") {
       const GameObject* next = nullptr;
       for (auto& ch : cur->children_)
-        if (ch->name == part && !ch->pendingDestroy_) { next = ch.get(); break; }
+        if (ch->name == part && !ch->pendingDestroy_) {
+          next = ch.get();
+          break;
+        }
       cur = next;
     }
     if (slash == std::string::npos) break;
@@ -115,7 +118,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parent_) {
     auto& sib = parent_->children_;
     for (auto it = sib.begin(); it != sib.end(); ++it)
-      if (it->get() == this) { self = std::move(*it); sib.erase(it); break; }
+      if (it->get() == this) {
+        self = std::move(*it);
+        sib.erase(it);
+        break;
+      }
   } else {
     self = w.DetachRoot(this);
   }
@@ -157,21 +164,15 @@ void GameObject::SetRotation(Quat world) {
   localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world.Normalized();
 }
 
-Vec3 GameObject::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale.value();
-}
+Vec3 GameObject::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale.value(); }
 
 void GameObject::Rotate(Vec3 e, bool worldSpace) {
   Quat q = Quat::Euler(e);
-  if (worldSpace)
-    SetRotation(q * rotation());
-  else
-    localRotation = (localRotation * q).Normalized();
+  if (worldSpace) SetRotation(q * rotation());
+  else localRotation = (localRotation * q).Normalized();
 }
 
-void GameObject::Translate(Vec3 d, bool worldSpace) {
-  SetPosition(position() + (worldSpace ? d : rotation() * d));
-}
+void GameObject::Translate(Vec3 d, bool worldSpace) { SetPosition(position() + (worldSpace ? d : rotation() * d)); }
 
 void GameObject::LookAt(Vec3 target, Vec3 up) {
   Vec3 dir = target - position();

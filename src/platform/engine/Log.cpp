@@ -65,8 +65,16 @@ std::string Excerpt(const std::string& text, size_t max) {
       ++i;
       continue;
     }
-    if (c == '\\') { out += "\\\\"; ++i; continue; }
-    if (c < 0x80) { out += static_cast<char>(c); ++i; continue; }
+    if (c == '\\') {
+      out += "\\\\";
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
     // A UTF-8 sequence: copied when well formed and not a control or direction mark.
     size_t n = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
     unsigned cp = n == 4 ? c & 0x07 : n == 3 ? c & 0x0f : c & 0x1f;
@@ -76,11 +84,15 @@ std::string Excerpt(const std::string& text, size_t max) {
       good = (d & 0xc0) == 0x80;
       cp = (cp << 6) | (d & 0x3f);
     }
-    if (good) good = !(n == 3 && cp < 0x800) && !(n == 4 && (cp < 0x10000 || cp > 0x10ffff)) &&
-                     !(cp >= 0xd800 && cp <= 0xdfff);
+    if (good)
+      good = !(n == 3 && cp < 0x800) && !(n == 4 && (cp < 0x10000 || cp > 0x10ffff)) && !(cp >= 0xd800 && cp <= 0xdfff);
     bool control = good && ((cp >= 0x80 && cp < 0xa0) || (cp >= 0x200e && cp <= 0x200f) ||
                             (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069));
-    if (!good) { esc(c); ++i; continue; }
+    if (!good) {
+      esc(c);
+      ++i;
+      continue;
+    }
     if (control) {
       char b[12];
       std::snprintf(b, sizeof b, "\\u%04x", cp);
@@ -93,8 +105,6 @@ std::string Excerpt(const std::string& text, size_t max) {
   if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
   return out;
 }
-
-
 
 LogSink SetLogSink(LogSink sink) {
   LogSink old = std::move(Sink());

@@ -48,7 +48,7 @@ void SetAssertHook(AssertHook hook);
 
 }  // namespace ts
 
-#define TS_ASSERT(cond, msg)                                              \
-  do {                                                                    \
-    if (!(cond)) ::ts::AssertFailed(#cond, __FILE__, __LINE__, (msg));    \
+#define TS_ASSERT(cond, msg)                                           \
+  do {                                                                 \
+    if (!(cond)) ::ts::AssertFailed(#cond, __FILE__, __LINE__, (msg)); \
   } while (0)

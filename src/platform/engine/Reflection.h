@@ -85,12 +85,12 @@ struct EnumNames;
 std::string JsonTypeName(const json& v);
 bool ReadFloat(const json& v, float& out, std::string& err);
 
-#define TS_FIELD_TRAITS(T, NAME)                                          \
-  template <>                                                             \
-  struct FieldTraits<T> {                                                 \
-    static constexpr const char* Name() { return NAME; }                  \
-    static void Get(const T& v, RefCodec&, json& out);                    \
-    static bool Set(T& v, const json& j, RefCodec&, std::string& err);   \
+#define TS_FIELD_TRAITS(T, NAME)                                       \
+  template <>                                                          \
+  struct FieldTraits<T> {                                              \
+    static constexpr const char* Name() { return NAME; }               \
+    static void Get(const T& v, RefCodec&, json& out);                 \
+    static bool Set(T& v, const json& j, RefCodec&, std::string& err); \
   }
 
 TS_FIELD_TRAITS(bool, "bool");
@@ -161,12 +161,12 @@ class ClassRegistry {
 
 /// In a component class body: TS_COMPONENT(ClassName, BaseName).
 /// Its .cpp registers it with TS_REFLECT (platform/engine/ReflectionBuilder.h).
-#define TS_COMPONENT(T, Base)                                                  \
- public:                                                                       \
-  using Super = Base;                                                          \
+#define TS_COMPONENT(T, Base)                                                 \
+ public:                                                                      \
+  using Super = Base;                                                         \
   static constexpr const char* StaticTypeName() { return #T; }                \
-  static ::ts::ClassInfo& StaticClass();                                       \
+  static ::ts::ClassInfo& StaticClass();                                      \
   const ::ts::ClassInfo& classInfo() const override { return StaticClass(); } \
-  static void Reflect(::ts::ClassBuilder<T>& c);                               \
-                                                                               \
+  static void Reflect(::ts::ClassBuilder<T>& c);                              \
+                                                                              \
  private:

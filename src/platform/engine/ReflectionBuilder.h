@@ -44,10 +44,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr size_t Count() { return std::size(EnumNames<E>::names); }
   static void Get(const E& v, RefCodec&, json& out) {
     auto i = static_cast<size_t>(v);
-    if (i < Count())
-      reflect::SetString(out, EnumNames<E>::names[i]);
-    else
-      reflect::SetInteger(out, static_cast<long long>(i));
+    if (i < Count()) reflect::SetString(out, EnumNames<E>::names[i]);
+    else reflect::SetInteger(out, static_cast<long long>(i));
   }
   static bool Set(E& v, const json& j, RefCodec&, std::string& err) {
     size_t i = 0;
@@ -224,28 +222,27 @@ class ClassBuilder {
 }  // namespace ts
 
 /// In the class's .cpp: TS_REFLECT(ClassName) { c.Field("x", &ClassName::x); ... }
-#define TS_REFLECT_IMPL(T, CREATE)                                                           \
-  ::ts::ClassInfo& T::StaticClass() {                                                        \
-    static ::ts::ClassInfo* info = ::ts::reflect::RegisterClass(                             \
-        #T, &T::Super::StaticClass(), CREATE, [](::ts::ClassInfo& i) {                       \
-          ::ts::ClassBuilder<T> b(i);                                                        \
-          T::Reflect(b);                                                                     \
-        });                                                                                  \
-    return *info;                                                                            \
-  }                                                                                          \
-  static const ::ts::ClassInfo& ts_reflect_registrar_##T = T::StaticClass();                 \
+#define TS_REFLECT_IMPL(T, CREATE)                                                                  \
+  ::ts::ClassInfo& T::StaticClass() {                                                               \
+    static ::ts::ClassInfo* info =                                                                  \
+        ::ts::reflect::RegisterClass(#T, &T::Super::StaticClass(), CREATE, [](::ts::ClassInfo& i) { \
+          ::ts::ClassBuilder<T> b(i);                                                               \
+          T::Reflect(b);                                                                            \
+        });                                                                                         \
+    return *info;                                                                                   \
+  }                                                                                                 \
+  static const ::ts::ClassInfo& ts_reflect_registrar_##T = T::StaticClass();                        \
   void T::Reflect([[maybe_unused]] ::ts::ClassBuilder<T>& c)
 
 /// A class that only holds statics (GameEnums): TS_STATICS(Name) { c.Static("x", &Name::x); }
-#define TS_STATICS(T)                                                                 \
-  static void ts_statics_##T(::ts::ClassBuilder<::ts::Component>& c);                 \
-  [[maybe_unused]] static const ::ts::ClassInfo* ts_statics_info_##T =                 \
-      ::ts::reflect::RegisterClass(#T, nullptr, nullptr, [](::ts::ClassInfo& i) {      \
-        ::ts::ClassBuilder<::ts::Component> b(i);                                      \
-        ts_statics_##T(b);                                                             \
-      });                                                                              \
+#define TS_STATICS(T)                                                             \
+  static void ts_statics_##T(::ts::ClassBuilder<::ts::Component>& c);             \
+  [[maybe_unused]] static const ::ts::ClassInfo* ts_statics_info_##T =            \
+      ::ts::reflect::RegisterClass(#T, nullptr, nullptr, [](::ts::ClassInfo& i) { \
+        ::ts::ClassBuilder<::ts::Component> b(i);                                 \
+        ts_statics_##T(b);                                                        \
+      });                                                                         \
   static void ts_statics_##T([[maybe_unused]] ::ts::ClassBuilder<::ts::Component>& c)
 
-#define TS_REFLECT(T) \
-  TS_REFLECT_IMPL(T, []() -> std::unique_ptr<::ts::Component> { return std::make_unique<T>(); })
+#define TS_REFLECT(T) TS_REFLECT_IMPL(T, []() -> std::unique_ptr<::ts::Component> { return std::make_unique<T>(); })
 #define TS_REFLECT_ABSTRACT(T) TS_REFLECT_IMPL(T, nullptr)

@@ -46,15 +46,28 @@ class Sequence {
   explicit Sequence(Handle h) : h_(h) {}
   Sequence(Sequence&& o) noexcept : h_(o.h_) { o.h_ = {}; }
   Sequence& operator=(Sequence&& o) noexcept {
-    if (this != &o) { Reset(); h_ = o.h_; o.h_ = {}; }
+    if (this != &o) {
+      Reset();
+      h_ = o.h_;
+      o.h_ = {};
+    }
     return *this;
   }
   Sequence(const Sequence&) = delete;
   Sequence& operator=(const Sequence&) = delete;
   ~Sequence() { Reset(); }
 
-  Handle Release() { Handle h = h_; h_ = {}; return h; }
-  void Reset() { if (h_) { h_.destroy(); h_ = {}; } }
+  Handle Release() {
+    Handle h = h_;
+    h_ = {};
+    return h;
+  }
+  void Reset() {
+    if (h_) {
+      h_.destroy();
+      h_ = {};
+    }
+  }
 
  private:
   Handle h_;

@@ -20,8 +20,14 @@ struct Time {
   /// Physics steps run so far (a step counter tests use to say "within one step").
   static inline uint64_t fixedStepCount = 0;
   static void Reset() {
-    time = 0; deltaTime = smoothDeltaTime = unscaledDeltaTime = 0; realtimeSinceStartup = 0;
-    timeScale = 1; fixedTime = 0; inFixedStep = false; frameCount = 0; fixedStepCount = 0;
+    time = 0;
+    deltaTime = smoothDeltaTime = unscaledDeltaTime = 0;
+    realtimeSinceStartup = 0;
+    timeScale = 1;
+    fixedTime = 0;
+    inFixedStep = false;
+    frameCount = 0;
+    fixedStepCount = 0;
   }
 };
 

@@ -237,7 +237,11 @@ void World::DestroyNow(GameObject* obj) {
   std::unique_ptr<GameObject> owned;
   if (GameObject* p = obj->parent_) {
     for (auto it = p->children_.begin(); it != p->children_.end(); ++it)
-      if (it->get() == obj) { owned = std::move(*it); p->children_.erase(it); break; }
+      if (it->get() == obj) {
+        owned = std::move(*it);
+        p->children_.erase(it);
+        break;
+      }
   } else {
     owned = DetachRoot(obj);
   }
@@ -265,7 +269,10 @@ void World::FlushDestroyed() {
         liveDirty_ = true;
       }
       for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
-        if (it->get() == c) { o->components_.erase(it); break; }
+        if (it->get() == c) {
+          o->components_.erase(it);
+          break;
+        }
     }
     std::vector<Ref<GameObject>> objs;
     objs.swap(destroyQueue_);

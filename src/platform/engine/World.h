@@ -88,7 +88,8 @@ class World {
   /// the old scene then stays.
   bool LoadSceneNow(const std::string& nameOrPath, std::string* err);
   /// Hook that builds a scene by name into a staging root; set by the scene-file loader.
-  using SceneBuilder = std::function<std::unique_ptr<GameObject>(const std::string& nameOrPath, std::string& sceneName, std::string& err)>;
+  using SceneBuilder = std::function<std::unique_ptr<GameObject>(const std::string& nameOrPath, std::string& sceneName,
+                                                                 std::string& err)>;
   void SetSceneBuilder(SceneBuilder b) { builder_ = std::move(b); }
   /// The last scene-load error (empty when the last load succeeded).
   const std::string& lastLoadError() const { return lastLoadError_; }
@@ -124,9 +125,7 @@ class World {
   void Guard(Component* c, const char* what, F&& fn) {
     try {
       fn();
-    } catch (const NullReference& e) {
-      ReportNullReference(c, what, e.what());
-    } catch (const std::exception& e) {
+    } catch (const NullReference& e) { ReportNullReference(c, what, e.what()); } catch (const std::exception& e) {
       // Anything else a component lets out (a rail refusing a place, a bad
       // value) ends that callback, not the game.
       ReportException(c, what, e.what());
@@ -170,11 +169,14 @@ class World {
   void ForEachLive(F&& fn);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> live_;         // awake components, in creation order
+  std::vector<Component*> live_;  // awake components, in creation order
   // Handles, not pointers: a scene load may free queued objects first.
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;
-  struct DelayedDestroy { Ref<GameObject> obj; double due; };
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double due;
+  };
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<InvokeEntry> invokes_;
   std::vector<SeqEntry> sequences_;
@@ -196,7 +198,9 @@ class World {
 };
 
 /// Shorthands used by components.
-inline GameObject* Instantiate(const GameObject& o, GameObject* parent = nullptr) { return World::Get().Instantiate(o, parent); }
+inline GameObject* Instantiate(const GameObject& o, GameObject* parent = nullptr) {
+  return World::Get().Instantiate(o, parent);
+}
 inline void Destroy(GameObject* o) { World::Get().Destroy(o); }
 inline void Destroy(GameObject* o, float delay) { World::Get().Destroy(o, delay); }
 

@@ -59,7 +59,9 @@ void World::AddSystem(EngineSystem* sys) {
   std::stable_sort(systems_.begin(), systems_.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
 }
 
-void World::RemoveSystem(EngineSystem* sys) { systems_.erase(std::remove(systems_.begin(), systems_.end(), sys), systems_.end()); }
+void World::RemoveSystem(EngineSystem* sys) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), sys), systems_.end());
+}
 
 void World::Step(float realDt) {
   for (auto* s : systems_) s->FrameInput(realDt);

@@ -2,8 +2,8 @@
 
 #include <png.h>
 // jpeglib.h wants size_t and FILE declared first.
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <csetjmp>
 #include <cstring>

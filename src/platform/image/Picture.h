@@ -26,8 +26,7 @@ struct Picture {
 
 /// Decodes a PNG or JPEG held in memory (the format is told by its first
 /// bytes). On failure `out` is left empty and `err` says why.
-bool DecodePicture(const uint8_t* data, size_t size, Picture& out, std::string& err,
-                   const PictureLimits& limits = {});
+bool DecodePicture(const uint8_t* data, size_t size, Picture& out, std::string& err, const PictureLimits& limits = {});
 
 namespace Pictures {
 /// Keeps a decoded picture for the run; returns the sprite name that shows it.

@@ -2,9 +2,13 @@
 
 namespace ts {
 
-void Input::FeedTouch(int finger, TouchPhase phase, Vec2 pos) { queue_.push_back({false, finger, phase, pos, {}, false}); }
+void Input::FeedTouch(int finger, TouchPhase phase, Vec2 pos) {
+  queue_.push_back({false, finger, phase, pos, {}, false});
+}
 
-void Input::FeedKey(const std::string& key, bool down) { queue_.push_back({true, 0, TouchPhase::Began, {}, key, down}); }
+void Input::FeedKey(const std::string& key, bool down) {
+  queue_.push_back({true, 0, TouchPhase::Began, {}, key, down});
+}
 
 void Input::Reset() {
   queue_.clear();

@@ -52,8 +52,18 @@ class Input {
   static void ConsumeKeyDown(const std::string& key);
 
  private:
-  struct Event { bool isKey; int finger; TouchPhase phase; Vec2 pos; std::string key; bool down; };
-  struct KeyState { std::string key; bool held = false, down = false, up = false; };
+  struct Event {
+    bool isKey;
+    int finger;
+    TouchPhase phase;
+    Vec2 pos;
+    std::string key;
+    bool down;
+  };
+  struct KeyState {
+    std::string key;
+    bool held = false, down = false, up = false;
+  };
   static inline std::vector<Event> queue_;
   static inline std::array<Touch, kMaxTouches> touches_{};
   static inline int count_ = 0;

@@ -75,9 +75,9 @@ bool IsAllowedHttpAddress(const std::string& url, std::string* why) {
   for (unsigned char ch : url)
     if (ch <= 0x20 || ch == 0x7f) return refuse("the address holds spaces or control characters");
   const std::string scheme = "https://";
-  if (url.size() < scheme.size() ||
-      !std::equal(scheme.begin(), scheme.end(), url.begin(),
-                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+  if (url.size() < scheme.size() || !std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+      }))
     return refuse("only https addresses are fetched");
   size_t end = url.find_first_of("/?#", scheme.size());
   std::string authority = url.substr(scheme.size(), end == std::string::npos ? std::string::npos : end - scheme.size());
@@ -105,13 +105,10 @@ bool ScriptedHttpClient::Answer(const std::string& url, long status, std::string
   const bool tooBig = body.size() > cap;
   pending.erase(it);
   // Results are stored now and shown at the next Deliver, as a real answer would be.
-  if (tooBig)
-    req->error = "reply larger than the " + std::to_string(cap) + "-byte limit";
+  if (tooBig) req->error = "reply larger than the " + std::to_string(cap) + "-byte limit";
   req->responseCode = tooBig ? 0 : status;
   req->body = tooBig ? std::string() : std::move(body);
-  req->result = tooBig ? HttpResult::ConnectionError
-                : status >= 400 ? HttpResult::ProtocolError
-                                : HttpResult::Success;
+  req->result = tooBig ? HttpResult::ConnectionError : status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
   if (req->result == HttpResult::ProtocolError) req->error = "HTTP error " + std::to_string(status);
   answered.push_back({req, limits});
   return true;

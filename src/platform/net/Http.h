@@ -47,9 +47,9 @@ struct HttpRequest : AsyncOperation {
 using HttpHandle = std::shared_ptr<HttpRequest>;
 
 struct HttpLimits {
-  size_t maxBody = 1 << 20;        ///< bytes; a longer reply fails as it arrives
-  long connectTimeoutMs = 10000;   ///< name lookup, connect and TLS handshake
-  long totalTimeoutMs = 30000;     ///< the whole request
+  size_t maxBody = 1 << 20;       ///< bytes; a longer reply fails as it arrives
+  long connectTimeoutMs = 10000;  ///< name lookup, connect and TLS handshake
+  long totalTimeoutMs = 30000;    ///< the whole request
   int maxRedirects = 5;
   /// Decode a successful reply as a picture (PNG or JPEG) before handing it back.
   bool decodePicture = false;

@@ -85,14 +85,10 @@ bool ColliderShape(const Collider& c, phys::ShapeKind kind, const WorldXf& xf, p
 }
 
 bool ShapeKindOf(const Collider& c, phys::ShapeKind& kind) {
-  if (dynamic_cast<const BoxCollider*>(&c))
-    kind = phys::ShapeKind::Box;
-  else if (dynamic_cast<const SphereCollider*>(&c))
-    kind = phys::ShapeKind::Sphere;
-  else if (dynamic_cast<const CapsuleCollider*>(&c))
-    kind = phys::ShapeKind::Capsule;
-  else
-    return false;
+  if (dynamic_cast<const BoxCollider*>(&c)) kind = phys::ShapeKind::Box;
+  else if (dynamic_cast<const SphereCollider*>(&c)) kind = phys::ShapeKind::Sphere;
+  else if (dynamic_cast<const CapsuleCollider*>(&c)) kind = phys::ShapeKind::Capsule;
+  else return false;
   return true;
 }
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 

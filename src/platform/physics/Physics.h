@@ -59,11 +59,11 @@ namespace ts {
 class Rigidbody : public Component {
   TS_COMPONENT(Rigidbody, Component)
  public:
-  float mass = 1;                 ///< kg-ish engine units
-  Vec3 velocity;                  ///< world units per second
-  float drag = 0;                 ///< linear drag, 1/s
-  Vec3 angularVelocity;           ///< radians per second (about the local x axle for wheels)
-  float maxAngularVelocity = 7;   ///< radians per second
+  float mass = 1;                ///< kg-ish engine units
+  Vec3 velocity;                 ///< world units per second
+  float drag = 0;                ///< linear drag, 1/s
+  Vec3 angularVelocity;          ///< radians per second (about the local x axle for wheels)
+  float maxAngularVelocity = 7;  ///< radians per second
   bool isKinematic = false;
   bool useGravity = false;
   /// Adds a torque in local axes (x is a wheel's axle); applied by the next step.
@@ -73,9 +73,16 @@ class Rigidbody : public Component {
   Vec3 pendingTorque() const { return torque_; }
   /// Torque the last step applied.
   Vec3 lastAppliedTorque() const { return appliedTorque_; }
-  void ClearPending() { appliedTorque_ = torque_; torque_ = {}; force_ = {}; }
+  void ClearPending() {
+    appliedTorque_ = torque_;
+    torque_ = {};
+    force_ = {};
+  }
   /// Forgets the pending torque and force without applying them.
-  void DiscardPending() { torque_ = {}; force_ = {}; }
+  void DiscardPending() {
+    torque_ = {};
+    force_ = {};
+  }
   Vec3 pendingForce() const { return force_; }
   void OnEnable() override;
   void OnDisable() override;
@@ -126,9 +133,9 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Collider* collider = nullptr;       ///< the other collider
-  GameObject* gameObject = nullptr;   ///< the other object
-  Rigidbody* rigidbody = nullptr;     ///< the other body (may be null)
+  Collider* collider = nullptr;      ///< the other collider
+  GameObject* gameObject = nullptr;  ///< the other object
+  Rigidbody* rigidbody = nullptr;    ///< the other body (may be null)
   Vec3 relativeVelocity;
   std::vector<ContactPoint> contacts;
 };
@@ -143,10 +150,10 @@ class RailCollider : public Collider {
   /// The route as a list of pieces: [{"straight": 120}, {"arc": 300, "angle": 25}, {"straight": 80, "grade": 0.01}]
   JsonBox pieces = JsonBox::Array();
   /// Start pose when not leaving from another path's point: position from the object, heading from its y rotation.
-  std::string startAt;  ///< "PathObjectName.pointName" to leave from a named point of another rail
-  std::string endAt;    ///< optional "PathObjectName.pointName" to join
+  std::string startAt;                 ///< "PathObjectName.pointName" to leave from a named point of another rail
+  std::string endAt;                   ///< optional "PathObjectName.pointName" to join
   JsonBox points = JsonBox::Object();  ///< named points {"branch": 250} (distance along this rail)
-  bool drawTrack = true;         ///< the render bridge builds sleepers and rails along it
+  bool drawTrack = true;               ///< the render bridge builds sleepers and rails along it
   float Length() const;
   /// Position and rotation of a spot `distance` along this rail, `side` units to the right.
   /// The rotation is upright (yaw only). False when the rail is not built or
@@ -214,7 +221,7 @@ class RailRider : public Component {
   bool Place();
   void Apply();
   rail::RailCursor cursor_;
-  Vec3 offset_;   // from the track point, in the track's frame
+  Vec3 offset_;    // from the track point, in the track's frame
   Quat relative_;  // rotation relative to the track's frame
   uint32_t generation_ = 0;
   bool placed_ = false;

@@ -348,8 +348,7 @@ bool RailObject(GameObject& top, const std::string& name, GameObject*& out, std:
           ScenePath(*rails[1], top) + ")";
   else if (it != c.byName.end())
     err = "object \"" + name + "\" (" + ScenePath(*it->second[0], top) + ") has no RailCollider";
-  else
-    err = "no rail object named \"" + name + "\" in this scene";
+  else err = "no rail object named \"" + name + "\" in this scene";
   return false;
 }
 

@@ -173,10 +173,8 @@ void Simulation::RemoveCollider(Collider* c) {
   size_t j = 0;
   for (size_t i = 0; i < contacts_.size(); ++i) {
     const ContactRec& r = contacts_[i];
-    if (r.a == id || r.b == id)
-      leftovers_.push_back(MakeEvent(r.trigger ? Kind::TriggerExit : Kind::CollisionExit, r));
-    else
-      contacts_[j++] = r;
+    if (r.a == id || r.b == id) leftovers_.push_back(MakeEvent(r.trigger ? Kind::TriggerExit : Kind::CollisionExit, r));
+    else contacts_[j++] = r;
   }
   contacts_.resize(j);
   Slot& s = slots_[id];
@@ -324,9 +322,7 @@ void Simulation::Step(float dt) {
     phys::Aabb b = Union(phys::Bounds(s.start), phys::Bounds(s.shape));
     b.min -= Vec3{kContactSlop, kContactSlop, kContactSlop};
     b.max += Vec3{kContactSlop, kContactSlop, kContactSlop};
-    if (!s.inBroad) {
-      Insert(id);
-    }
+    if (!s.inBroad) { Insert(id); }
     if (s.inBroad && !SameBox(b, s.bounds)) {
       s.bounds = b;
       broad_.Update(s.proxy, b);

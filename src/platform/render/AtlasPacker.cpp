@@ -4,8 +4,7 @@
 
 namespace ts::render {
 
-ShelfPacker::ShelfPacker(int width, int height, int padding)
-    : width_(width), height_(height), pad_(padding) {
+ShelfPacker::ShelfPacker(int width, int height, int padding) : width_(width), height_(height), pad_(padding) {
   Reset();
 }
 

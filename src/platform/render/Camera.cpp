@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/SmallSort.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/engine/SmallSort.h"
 
 namespace ts {
 

@@ -15,7 +15,9 @@ namespace ts::render {
 namespace detail {
 
 FontBucket::FontBucket(int px, TTF_Font* font, std::vector<uint8_t>* scratch)
-    : px_(px), font_(font), packer_(std::min(kFirstSide, MaxSide(px)), std::min(kFirstSide, MaxSide(px))),
+    : px_(px),
+      font_(font),
+      packer_(std::min(kFirstSide, MaxSide(px)), std::min(kFirstSide, MaxSide(px))),
       scratch_(scratch) {
   ascent_ = TTF_FontAscent(font);
   lineSkip_ = static_cast<float>(TTF_FontLineSkip(font));

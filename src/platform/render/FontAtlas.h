@@ -19,7 +19,7 @@
 
 namespace ts::render::detail {
 
-constexpr std::array<int, 19> kFontSizes = {10, 12, 14, 16, 18, 20, 24, 28, 32, 36,
+constexpr std::array<int, 19> kFontSizes = {10, 12, 14, 16, 18, 20, 24, 28,  32, 36,
                                             40, 48, 56, 64, 72, 80, 96, 112, 128};
 
 // One rasterised size of the UI font with its glyph atlas.

@@ -19,12 +19,11 @@ std::string ValidateMesh(const MeshData& mesh) {
   const size_t n = mesh.vertices.size();
   for (size_t i = 0; i < mesh.indices.size(); ++i) {
     if (mesh.indices[i] >= n)
-      return "mesh index " + std::to_string(i) + " (value " + std::to_string(mesh.indices[i]) +
-             ") is past the " + std::to_string(n) + " vertices";
+      return "mesh index " + std::to_string(i) + " (value " + std::to_string(mesh.indices[i]) + ") is past the " +
+             std::to_string(n) + " vertices";
   }
   for (size_t i = 0; i < n; ++i) {
-    if (!Finite(mesh.vertices[i].pos))
-      return "mesh vertex " + std::to_string(i) + " has a non-finite position";
+    if (!Finite(mesh.vertices[i].pos)) return "mesh vertex " + std::to_string(i) + " has a non-finite position";
   }
   return {};
 }
@@ -57,8 +56,8 @@ MeshData MergeParts(const std::vector<std::pair<const MeshData*, Mat4>>& parts, 
     // Inverse-transpose of the upper 3x3 for the normals.
     Mat4 nm = m.Inverse();
     const float* a = m.m;
-    float det = a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
-                a[8] * (a[1] * a[6] - a[5] * a[2]);
+    float det =
+        a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) + a[8] * (a[1] * a[6] - a[5] * a[2]);
     const auto base = static_cast<uint32_t>(out.vertices.size());
     for (const Vertex& v : mesh->vertices) {
       Vertex w = v;
@@ -98,7 +97,9 @@ Bounds ComputeBounds(const MeshData& mesh) {
 }
 
 float MaxScale(const Mat4& m) {
-  auto len2 = [&](int c) { return m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]; };
+  auto len2 = [&](int c) {
+    return m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2];
+  };
   return std::sqrt(std::max({len2(0), len2(1), len2(2)}));
 }
 

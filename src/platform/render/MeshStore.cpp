@@ -37,8 +37,8 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
   g.queued.reserve(1);  // a chunk first seen mid-run is queued without allocating
   g.bounds = ComputeBounds(mesh);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  g.translucent = std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
-                              [](const Vertex& v) { return v.color.a < 0.999f; });
+  g.translucent =
+      std::any_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vertex& v) { return v.color.a < 0.999f; });
   // Packed for the GPU: half the memory and vertex fetch of the float layout.
   // Normals and colours are 8-bit normalised; the art is flat-shaded in 8-bit colours.
   struct Packed {
@@ -61,8 +61,7 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
   glGenBuffers(1, &g.ibo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(Packed)), packed.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(Packed)), packed.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Packed), reinterpret_cast<const void*>(offsetof(Packed, pos)));
   glEnableVertexAttribArray(1);

@@ -18,7 +18,8 @@ void HalvePicture(const uint8_t* rgba, int w, int h, std::vector<uint8_t>& out, 
       const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
       const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
       for (int c = 0; c < 4; ++c)
-        o[static_cast<size_t>(x) * 4 + c] = static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+        o[static_cast<size_t>(x) * 4 + c] =
+            static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
     }
   }
   *outW = nw;

@@ -52,8 +52,8 @@ FontBucket* Renderer::Impl::Font(float sizePx) {
   if (!fonts[k]) {
     TTF_Font* f = TTF_OpenFont(fontPath.c_str(), kFontSizes[k]);
     if (!f) {
-      Fail("text: cannot open font " + fontPath + " at " + std::to_string(kFontSizes[k]) + "px (" +
-           TTF_GetError() + ")");
+      Fail("text: cannot open font " + fontPath + " at " + std::to_string(kFontSizes[k]) + "px (" + TTF_GetError() +
+           ")");
       return nullptr;
     }
     fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], f, &glyphScratch);

@@ -12,11 +12,9 @@ void SetErr(std::string* err, const std::string& what) {
 }
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, bool keepAlpha,
-              std::string* err) {
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, bool keepAlpha, std::string* err) {
   if (width <= 0 || height <= 0 || !rgba) {
-    SetErr(err, "png " + path + ": nothing to write (" + std::to_string(width) + "x" +
-                    std::to_string(height) + ")");
+    SetErr(err, "png " + path + ": nothing to write (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     return false;
   }
   png_image img;
@@ -29,8 +27,7 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
   const void* src = rgba;
   if (!keepAlpha) {
     rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
-      std::memcpy(&rgb[i * 3], rgba + i * 4, 3);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) std::memcpy(&rgb[i * 3], rgba + i * 4, 3);
     img.format = PNG_FORMAT_RGB;
     src = rgb.data();
   }
@@ -42,8 +39,7 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
   return true;
 }
 
-bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgba,
-             std::string* err) {
+bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgba, std::string* err) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;

@@ -281,8 +281,7 @@ void Renderer::BeginFrame(int widthPx, int heightPx, const Light& light, const F
   LeakScope quiet;
   Impl& d = *impl_;
   if (widthPx <= 0 || heightPx <= 0) {
-    d.Fail("BeginFrame: frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx) +
-           " is not positive");
+    d.Fail("BeginFrame: frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx) + " is not positive");
     widthPx = std::max(widthPx, 1);
     heightPx = std::max(heightPx, 1);
   }

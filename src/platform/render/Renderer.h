@@ -43,7 +43,7 @@ struct CameraView {
   Quat rotation;
   float fovY = 60, nearZ = 0.3f, farZ = 1500;
   float vx = 0, vy = 0, vw = 1, vh = 1;  // viewport, fractions from bottom-left
-  bool clear = true;  // sky behind the view; false keeps what is there (depth is cleared either way)
+  bool clear = true;                     // sky behind the view; false keeps what is there (depth is cleared either way)
 };
 struct Rect {
   float x, y, w, h;  // pixels, bottom-left origin
@@ -110,14 +110,13 @@ class Renderer {
   void RenderView(const CameraView& view);
 
   // 2D overlay in pixels, bottom-left origin, drawn after the 3D views in call order.
-  void DrawRect(Rect r, Color c, TextureId tex = 0, float fillAmount = 1,
-                FillMethod method = FillMethod::Horizontal, float cornerRadius = 0);
+  void DrawRect(Rect r, Color c, TextureId tex = 0, float fillAmount = 1, FillMethod method = FillMethod::Horizontal,
+                float cornerRadius = 0);
   /// The same rect turned by `degrees` (counter-clockwise) about the pixel (pivotX, pivotY).
   void DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, float pivotX, float pivotY,
                        float cornerRadius = 0);
   /// y is the baseline of the first line; '\n' starts a new line.
-  void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c,
-                TextAlign align = TextAlign::Left);
+  void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align = TextAlign::Left);
   float MeasureText(const std::string& utf8, float sizePx);
   void EndFrame();
 

@@ -43,8 +43,8 @@ struct GpuMesh {
   Bounds bounds;
   bool translucent = false;
   bool alive = false;
-  GLuint texture = 0;     // optional picture over the vertex colours
-  float texScale = 0;     // its repeats per metre
+  GLuint texture = 0;            // optional picture over the vertex colours
+  float texScale = 0;            // its repeats per metre
   std::vector<Instance> queued;  // this frame's copies; capacity kept between frames
 };
 
@@ -84,7 +84,7 @@ struct Renderer::Impl {
   using UiVariant = detail::UiVariant;
   using FontBucket = detail::FontBucket;
 
-  detail::MeshProgram mesh, meshTex;  // plain and textured variants
+  detail::MeshProgram mesh, meshTex;               // plain and textured variants
   const detail::MeshProgram* boundMesh = nullptr;  // which one is in use while drawing runs
   GLuint repeatSampler = 0;
   detail::SkyProgram skyFlat, skySmooth;
@@ -111,13 +111,13 @@ struct Renderer::Impl {
   RenderScaleGovernor governor;
   std::chrono::steady_clock::time_point lastBegin{};
   std::vector<detail::PictureInfo> pictures;  // by TextureId - 1
-  std::vector<size_t> textureSizes;  // by TextureId - 1: bytes with the smaller levels, 0 once destroyed
+  std::vector<size_t> textureSizes;           // by TextureId - 1: bytes with the smaller levels, 0 once destroyed
 
   std::vector<GpuMesh> meshes;
   std::vector<uint32_t> touched;  // meshes with copies queued this frame
   std::vector<Instance> staged;
   std::vector<Run> runs;
-  size_t seeThroughStart = 0;  // runs before this index are opaque
+  size_t seeThroughStart = 0;       // runs before this index are opaque
   std::vector<Vec3> shadowsQueued;  // xyz = ground point
   std::vector<float> shadowRadii;
   std::vector<ShadowVertex> shadowVerts;

@@ -74,10 +74,9 @@ void Renderer::Impl::StageView(const Frustum& frustum, Vec3 eye) {
   std::sort(runs.begin() + static_cast<std::ptrdiff_t>(firstSeeThrough), runs.end(),
             [](const Run& a, const Run& b) { return a.farthest > b.farthest; });
   // Nearest first: what they hide fails the depth test before it is shaded.
-  std::sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(firstSeeThrough),
-            [](const Run& a, const Run& b) {
-              return a.nearest != b.nearest ? a.nearest < b.nearest : a.mesh < b.mesh;
-            });
+  std::sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(firstSeeThrough), [](const Run& a, const Run& b) {
+    return a.nearest != b.nearest ? a.nearest < b.nearest : a.mesh < b.mesh;
+  });
   if (!staged.empty())
     Stream(GL_ARRAY_BUFFER, instanceVbo, &instanceCap, staged.data(), staged.size() * sizeof(Instance));
 }
@@ -86,10 +85,8 @@ void Renderer::Impl::DrawRun(const Run& run) {
   const GpuMesh& mesh = meshes[run.mesh];
   // Closed meshes wind clockwise seen from outside: their back faces never show, and
   // skipping them halves the triangles the rasteriser sets up.
-  if (run.mirrored)
-    glDisable(GL_CULL_FACE);
-  else
-    glEnable(GL_CULL_FACE);
+  if (run.mirrored) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
   const MeshProgram* program = mesh.texture ? &meshTex : &this->mesh;
   if (boundMesh != program) {
     glUseProgram(program->id);
@@ -105,8 +102,7 @@ void Renderer::Impl::DrawRun(const Run& run) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   const size_t base = static_cast<size_t>(run.first) * sizeof(Instance);
   for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(base + c * 16));
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(base + c * 16));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<const void*>(base + offsetof(Instance, tint)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, run.count);
@@ -121,8 +117,8 @@ void Renderer::Impl::UploadShadows() {
   for (size_t i = 0; i < shadowsQueued.size(); ++i) {
     const Vec3 p = shadowsQueued[i];
     const float r = shadowRadii[i], y = p.y + kShadowLift;
-    const ShadowVertex a{p.x - r, y, p.z - r, -1, -1}, b{p.x + r, y, p.z - r, 1, -1},
-        c{p.x + r, y, p.z + r, 1, 1}, d{p.x - r, y, p.z + r, -1, 1};
+    const ShadowVertex a{p.x - r, y, p.z - r, -1, -1}, b{p.x + r, y, p.z - r, 1, -1}, c{p.x + r, y, p.z + r, 1, 1},
+        d{p.x - r, y, p.z + r, -1, 1};
     for (const ShadowVertex& v : {a, b, c, a, c, d}) shadowVerts.push_back(v);
   }
   if (!shadowVerts.empty())

@@ -23,8 +23,7 @@ std::string ShaderLog(GLuint obj, bool program) {
   return log;
 }
 
-GLuint CompileStage(GLenum stage, const char* body, const char* defines, const char* name,
-                    std::string* err) {
+GLuint CompileStage(GLenum stage, const char* body, const char* defines, const char* name, std::string* err) {
   const char* parts[3] = {"#version 300 es\n", defines, body};
   GLuint s = glCreateShader(stage);
   glShaderSource(s, 3, parts, nullptr);
@@ -42,8 +41,7 @@ GLuint CompileStage(GLenum stage, const char* body, const char* defines, const c
 
 }  // namespace
 
-GLuint BuildProgram(const char* vs, const char* fs, const char* defines, const char* name,
-                    std::string* err) {
+GLuint BuildProgram(const char* vs, const char* fs, const char* defines, const char* name, std::string* err) {
   GLuint v = CompileStage(GL_VERTEX_SHADER, vs, defines, name, err);
   if (!v) return 0;
   GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs, defines, name, err);

@@ -43,8 +43,7 @@ float MeasureLines(std::string_view text, GlyphSource& src);
 /// output pixels. (x, y) is the first line's baseline at the aligned edge;
 /// later lines go down by the line skip.
 template <class Emit>
-void LayoutText(std::string_view text, float x, float y, float scale, TextAlign align,
-                GlyphSource& src, Emit&& emit) {
+void LayoutText(std::string_view text, float x, float y, float scale, TextAlign align, GlyphSource& src, Emit&& emit) {
   size_t i = 0;
   float baseline = y;
   for (;;) {
@@ -58,8 +57,7 @@ void LayoutText(std::string_view text, float x, float y, float scale, TextAlign 
       if (cp < 0x20) continue;
       if (prev) pen += src.Kerning(prev, cp) * scale;
       const GlyphBox& g = src.Glyph(cp);
-      if (g.visible)
-        emit(g, pen + g.x0 * scale, baseline + g.y0 * scale, pen + g.x1 * scale, baseline + g.y1 * scale);
+      if (g.visible) emit(g, pen + g.x0 * scale, baseline + g.y0 * scale, pen + g.x1 * scale, baseline + g.y1 * scale);
       pen += g.advance * scale;
       prev = cp;
     }

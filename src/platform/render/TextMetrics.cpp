@@ -77,7 +77,8 @@ float MeasureUiText(std::string_view utf8, float sizePx) {
   size_t begin = 0;
   for (;;) {
     size_t end = utf8.find('\n', begin);
-    widest = std::max(widest, LineAdvance(utf8.substr(begin, end == std::string_view::npos ? end : end - begin), sizePx));
+    widest =
+        std::max(widest, LineAdvance(utf8.substr(begin, end == std::string_view::npos ? end : end - begin), sizePx));
     if (end == std::string_view::npos) break;
     begin = end + 1;
   }

@@ -49,14 +49,13 @@ void PushBox(std::vector<UiVertex>& out, const Shape& s, float x0, float y0, flo
 }
 
 bool Usable(Rect r) {
-  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h) &&
-         r.w > 0 && r.h > 0;
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h) && r.w > 0 && r.h > 0;
 }
 
 }  // namespace
 
-void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fill,
-                FillMethod method, float cornerRadius, UiMode mode) {
+void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fill, FillMethod method,
+                float cornerRadius, UiMode mode) {
   if (!Usable(r) || !(fill > 0)) return;
   fill = std::min(fill, 1.0f);
   const float hw = r.w * 0.5f, hh = r.h * 0.5f;
@@ -67,14 +66,9 @@ void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fi
     return;
   }
   switch (method) {
-    case FillMethod::Horizontal:
-      PushBox(out, s, r.x, r.y, r.x + r.w * fill, y1);
-      return;
-    case FillMethod::Vertical:
-      PushBox(out, s, r.x, r.y, x1, r.y + r.h * fill);
-      return;
-    case FillMethod::Radial360:
-      break;
+    case FillMethod::Horizontal: PushBox(out, s, r.x, r.y, r.x + r.w * fill, y1); return;
+    case FillMethod::Vertical: PushBox(out, s, r.x, r.y, x1, r.y + r.h * fill); return;
+    case FillMethod::Radial360: break;
   }
   // A fan from the centre. Angles run clockwise from straight up; the outline
   // follows the rect edge, so the rect corners are fan vertices too.
@@ -106,8 +100,7 @@ void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fi
   Push(out, s, ex, ey);
 }
 
-void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, UvRect uv,
-                Color c, UiMode mode) {
+void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, UvRect uv, Color c, UiMode mode) {
   if (!(x1 > x0) || !(y1 > y0)) return;
   Shape s{Rect{x0, y0, x1 - x0, y1 - y0}, c, uv, 0.0f, static_cast<float>(mode)};
   PushBox(out, s, x0, y0, x1, y1);
@@ -128,11 +121,12 @@ PictureCore FindPictureCore(int w, int h, const uint8_t* rgba) {
   std::vector<uint32_t> unlike(stride * (static_cast<size_t>(h) + 1), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      unlike[(y + 1) * stride + x + 1] = (texel(x, y) != mid) + unlike[y * stride + x + 1] +
-                                         unlike[(y + 1) * stride + x] - unlike[y * stride + x];
+      unlike[(y + 1) * stride + x + 1] =
+          (texel(x, y) != mid) + unlike[y * stride + x + 1] + unlike[(y + 1) * stride + x] - unlike[y * stride + x];
   auto uniform = [&](int inset) {
     const size_t x0 = inset, y0 = inset, x1 = w - inset, y1 = h - inset;
-    return unlike[y1 * stride + x1] - unlike[y0 * stride + x1] - unlike[y1 * stride + x0] + unlike[y0 * stride + x0] == 0;
+    return unlike[y1 * stride + x1] - unlike[y0 * stride + x1] - unlike[y1 * stride + x0] + unlike[y0 * stride + x0] ==
+           0;
   };
   // Boxes shrink towards the middle, so the smallest inset that works is found by halving.
   int lo = 0, hi = (std::min(w, h) - 1) / 2;

@@ -31,12 +31,11 @@ struct UvRect {
 /// Appends the filled part of `r` as a triangle list. Horizontal fills from
 /// the left, Vertical from the bottom, Radial360 clockwise from 12 o'clock.
 /// Nothing is added for empty rects or fill <= 0.
-void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fillAmount,
-                FillMethod method, float cornerRadius, UiMode mode);
+void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fillAmount, FillMethod method,
+                float cornerRadius, UiMode mode);
 
 /// Appends an axis-aligned quad with explicit texture coordinates.
-void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, UvRect uv,
-                Color c, UiMode mode);
+void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, UvRect uv, Color c, UiMode mode);
 
 /// The box of a picture whose texels are all one opaque colour, in texels
 /// (rows top first, x1/y1 exclusive); empty when there is none worth using.

@@ -56,8 +56,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* err)
   // SDL falls back to drivers with no screen; use them only when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !(asked && *asked)) {
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* display = std::getenv("DISPLAY");
     return fail(std::string("cannot start SDL video: no display (DISPLAY=") + (display ? display : "unset") +
@@ -80,12 +79,11 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* err)
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  impl->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  desc.width, desc.height, flags);
+  impl->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                  desc.height, flags);
   if (!impl->window) return fail(std::string("cannot create the SDL window (") + SDL_GetError() + ")");
   impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context)
-    return fail(std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")");
+  if (!impl->context) return fail(std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")");
   if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0)
     return fail(std::string("cannot make the GL context current (") + SDL_GetError() + ")");
   // A hidden window is only read back, so never wait for a vertical blank.
@@ -112,9 +110,7 @@ bool Window::PollEvent(WindowEvent& out) {
     const int h = height();
     float sx = 1, sy = 1;
     switch (e.type) {
-      case SDL_QUIT:
-        out.type = T::Quit;
-        return true;
+      case SDL_QUIT: out.type = T::Quit; return true;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:
@@ -146,15 +142,17 @@ bool Window::PollEvent(WindowEvent& out) {
         KeyName(e.key.keysym.sym, out.key);
         out.repeat = e.key.repeat != 0;
         return true;
-      case SDL_APP_WILLENTERBACKGROUND:
-        out.type = T::FocusLost;
-        return true;
-      case SDL_APP_DIDENTERFOREGROUND:
-        out.type = T::FocusGained;
-        return true;
+      case SDL_APP_WILLENTERBACKGROUND: out.type = T::FocusLost; return true;
+      case SDL_APP_DIDENTERFOREGROUND: out.type = T::FocusGained; return true;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) { out.type = T::FocusLost; return true; }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) { out.type = T::FocusGained; return true; }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.type = T::FocusLost;
+          return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.type = T::FocusGained;
+          return true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           out.type = T::Resized;
           out.x = static_cast<float>(width());
@@ -162,8 +160,7 @@ bool Window::PollEvent(WindowEvent& out) {
           return true;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return false;
@@ -185,8 +182,7 @@ int Window::height() const {
 
 void Window::SetFullscreen(bool on) {
   if (on == impl_->fullscreen) return;
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    impl_->fullscreen = on;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) impl_->fullscreen = on;
 }
 
 bool Window::fullscreen() const { return impl_->fullscreen; }

@@ -17,8 +17,18 @@ struct WindowDesc {
 
 struct WindowEvent {
   enum class Type {
-    Quit, FingerDown, FingerMove, FingerUp, MouseDown, MouseMove, MouseUp,
-    KeyDown, KeyUp, FocusLost, FocusGained, Resized
+    Quit,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    FocusLost,
+    FocusGained,
+    Resized
   } type = Type::Quit;
   long long finger = 0;  // SDL finger id; the mouse is finger -1
   float x = 0, y = 0;    // pixels from the bottom-left; for Resized, the new size
@@ -39,7 +49,7 @@ class Window {
   /// left button acts as finger -1 (MouseDown/MouseMove/MouseUp).
   bool PollEvent(WindowEvent& out);
   void Swap();
-  int width() const;   // drawable pixels
+  int width() const;  // drawable pixels
   int height() const;
   void SetFullscreen(bool on);
   bool fullscreen() const;

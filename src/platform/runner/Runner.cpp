@@ -77,8 +77,7 @@ bool ParseValueChecked(const std::string& text, json& out, std::string& err) {
 
 namespace {
 // Whole number from `lo` to `hi`, digits only ("1e3", "12abc", "" refused).
-bool ReadWhole(const std::string& tok, long long lo, long long hi, const char* what, long long& out,
-               std::string& err) {
+bool ReadWhole(const std::string& tok, long long lo, long long hi, const char* what, long long& out, std::string& err) {
   long long v = 0;
   if (!ParseStrictInteger(tok, &v) || v < lo || v > hi) {
     err = std::string(what) + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
@@ -345,8 +344,8 @@ bool SetObjectProperty(GameObject* o, const std::string& p, const json& v, std::
     o->SetActive(b);
   } else if (p == "tag" && v.is_string()) {
     o->tag = v.get<std::string>();
-  } else if (p == "position" || p == "localPosition" || p == "rotation" || p == "localRotation" ||
-             p == "eulerAngles" || p == "localEulerAngles" || p == "scale" || p == "localScale") {
+  } else if (p == "position" || p == "localPosition" || p == "rotation" || p == "localRotation" || p == "eulerAngles" ||
+             p == "localEulerAngles" || p == "scale" || p == "localScale") {
     if (!FieldTraits<Vec3>::Set(vec, v, codec, err)) return false;
     if (p == "position") o->SetPosition(vec);
     else if (p == "localPosition") o->localPosition = vec;
@@ -355,7 +354,10 @@ bool SetObjectProperty(GameObject* o, const std::string& p, const json& v, std::
     else o->localScale = vec;
   } else if (p == "text") {
     auto* t = o->GetComponent<Text>();
-    if (!t || !v.is_string()) { err = "text needs a Text widget and a string"; return false; }
+    if (!t || !v.is_string()) {
+      err = "text needs a Text widget and a string";
+      return false;
+    }
     t->text = v.get<std::string>();
   } else if (p == "value") {
     if (auto* s = o->GetComponent<Slider>()) {
@@ -379,13 +381,34 @@ bool SetObjectProperty(GameObject* o, const std::string& p, const json& v, std::
 }  // namespace
 
 bool Runner::Read(const std::string& path, json& out, std::string& err) {
-  if (path == "scene") { out = World::Get().sceneName(); return true; }
-  if (path == "time.scale") { out = Time::timeScale; return true; }
-  if (path == "time.game") { out = Time::time; return true; }
-  if (path == "time.real") { out = Time::realtimeSinceStartup; return true; }
-  if (path == "time.frame") { out = Time::frameCount; return true; }
-  if (path == "time.delta") { out = Time::deltaTime; return true; }
-  if (path == "time.steps") { out = Time::fixedStepCount; return true; }
+  if (path == "scene") {
+    out = World::Get().sceneName();
+    return true;
+  }
+  if (path == "time.scale") {
+    out = Time::timeScale;
+    return true;
+  }
+  if (path == "time.game") {
+    out = Time::time;
+    return true;
+  }
+  if (path == "time.real") {
+    out = Time::realtimeSinceStartup;
+    return true;
+  }
+  if (path == "time.frame") {
+    out = Time::frameCount;
+    return true;
+  }
+  if (path == "time.delta") {
+    out = Time::deltaTime;
+    return true;
+  }
+  if (path == "time.steps") {
+    out = Time::fixedStepCount;
+    return true;
+  }
   if (bool ok = false; ServicePaths::Read(path, out, err, ok)) return ok;
   if (path.rfind("prefs.", 0) == 0) {
     auto v = Prefs::Current().Get(path.substr(6));
@@ -407,7 +430,10 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
   if (rest.empty()) {
     if (comp) out = codec.EncodeComponent(comp);
     else if (obj) out = codec.EncodeObject(obj);
-    else { err = "a class needs a static field"; return false; }
+    else {
+      err = "a class needs a static field";
+      return false;
+    }
     return true;
   }
   for (size_t i = 0; i < rest.size(); ++i) {
@@ -415,37 +441,63 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
     if (haveValue) {
       if (seg[0] == '[') {
         size_t idx = std::strtoul(seg.c_str() + 1, nullptr, 10);
-        if (!cur.is_array() || idx >= cur.size()) { err = "no item " + seg + " in " + Format(cur); return false; }
+        if (!cur.is_array() || idx >= cur.size()) {
+          err = "no item " + seg + " in " + Format(cur);
+          return false;
+        }
         cur = cur[idx];
         continue;
       }
       // Going deeper into a reference: follow it.
-      if (!Follow(cur, obj, comp, err)) { err = "at \"" + seg + "\": " + err; return false; }
+      if (!Follow(cur, obj, comp, err)) {
+        err = "at \"" + seg + "\": " + err;
+        return false;
+      }
       statics = nullptr;
       haveValue = false;
     }
     if (statics) {
       const FieldInfo* f = statics->FindStatic(seg);
-      if (!f) { err = statics->name + " has no static field \"" + seg + "\""; return false; }
+      if (!f) {
+        err = statics->name + " has no static field \"" + seg + "\"";
+        return false;
+      }
       cur = f->Read(nullptr, codec);
       haveValue = true;
       statics = nullptr;
       continue;
     }
     if (comp) {
-      if (seg == "enabled") { cur = comp->enabled(); haveValue = true; continue; }
+      if (seg == "enabled") {
+        cur = comp->enabled();
+        haveValue = true;
+        continue;
+      }
       const FieldInfo* f = comp->classInfo().FindField(seg);
       if (!f) f = comp->classInfo().FindStatic(seg);
-      if (f) { cur = f->Read(comp, codec); haveValue = true; continue; }
+      if (f) {
+        cur = f->Read(comp, codec);
+        haveValue = true;
+        continue;
+      }
       // Widget and object shortcuts on a component path.
-      if (ObjectProperty(comp->owner(), seg, cur)) { haveValue = true; continue; }
+      if (ObjectProperty(comp->owner(), seg, cur)) {
+        haveValue = true;
+        continue;
+      }
       err = comp->classInfo().name + " has no field \"" + seg + "\"";
       return false;
     }
     if (obj) {
-      if (ObjectProperty(obj, seg, cur)) { haveValue = true; continue; }
+      if (ObjectProperty(obj, seg, cur)) {
+        haveValue = true;
+        continue;
+      }
       const ClassInfo* ci = ClassRegistry::Find(seg);
-      if (ci && obj->GetComponent(*ci)) { comp = obj->GetComponent(*ci); continue; }
+      if (ci && obj->GetComponent(*ci)) {
+        comp = obj->GetComponent(*ci);
+        continue;
+      }
       err = "\"" + obj->Path() + "\" has no property \"" + seg + "\"";
       return false;
     }
@@ -471,8 +523,9 @@ bool Runner::Write(const std::string& path, const json& value, std::string& err)
     std::string key = path.substr(6);
     if (value.is_number_integer()) {
       // The store keeps 32-bit integers: anything wider would come back as another number.
-      bool fits = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT32_MAX
-                                             : value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX;
+      bool fits = value.is_number_unsigned()
+                      ? value.get<unsigned long long>() <= INT32_MAX
+                      : value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX;
       if (!fits) {
         err = "a preference integer is 32 bits; " + Format(value) + " is out of range";
         return false;
@@ -482,31 +535,46 @@ bool Runner::Write(const std::string& path, const json& value, std::string& err)
       float f = 0;
       if (!ReadFloat(value, f, err)) return false;
       Prefs::SetFloat(key, f);
-    }
-    else if (value.is_string()) Prefs::SetString(key, value.get<std::string>());
+    } else if (value.is_string()) Prefs::SetString(key, value.get<std::string>());
     else if (value.is_null()) Prefs::DeleteKey(key);
-    else { err = "a preference is an integer, a number or a string"; return false; }
+    else {
+      err = "a preference is an integer, a number or a string";
+      return false;
+    }
     return true;
   }
   // Everything up to the last segment names the owner of the field.
   size_t cut = path.find_last_of('.');
-  if (cut == std::string::npos) { err = "\"" + path + "\" names no field"; return false; }
+  if (cut == std::string::npos) {
+    err = "\"" + path + "\" names no field";
+    return false;
+  }
   std::string ownerPath = path.substr(0, cut), field = path.substr(cut + 1);
   PathCodec codec;
   // Static field of a class: "GameEnums.iCurrentLevel".
   if (ownerPath.find('.') == std::string::npos && ownerPath[0] != '/') {
     const ClassInfo* ci = ClassRegistry::Find(ownerPath);
-    if (!ci) { err = "unknown class \"" + ownerPath + "\""; return false; }
+    if (!ci) {
+      err = "unknown class \"" + ownerPath + "\"";
+      return false;
+    }
     const FieldInfo* f = ci->FindStatic(field);
-    if (!f) { err = ci->name + " has no static field \"" + field + "\""; return false; }
+    if (!f) {
+      err = ci->name + " has no static field \"" + field + "\"";
+      return false;
+    }
     return f->set(nullptr, value, codec, err);
   }
   json owner;
   GameObject* obj = nullptr;
   Component* comp = nullptr;
-  if (ownerPath[0] == '/' && ownerPath.find(':') == std::string::npos && ownerPath.find('.', ownerPath.rfind('/')) == std::string::npos) {
+  if (ownerPath[0] == '/' && ownerPath.find(':') == std::string::npos &&
+      ownerPath.find('.', ownerPath.rfind('/')) == std::string::npos) {
     obj = World::Get().FindByPath(ownerPath);
-    if (!obj) { err = "no object at \"" + ownerPath + "\""; return false; }
+    if (!obj) {
+      err = "no object at \"" + ownerPath + "\"";
+      return false;
+    }
   } else {
     if (!Read(ownerPath, owner, err)) return false;
     if (!Follow(owner, obj, comp, err)) return false;
@@ -528,16 +596,25 @@ bool Runner::Write(const std::string& path, const json& value, std::string& err)
 
 bool Runner::Call(const std::string& path, const std::vector<json>& args, std::string& err) {
   size_t cut = path.find_last_of('.');
-  if (cut == std::string::npos) { err = "\"" + path + "\" names no operation"; return false; }
+  if (cut == std::string::npos) {
+    err = "\"" + path + "\" names no operation";
+    return false;
+  }
   json owner;
   if (!Read(path.substr(0, cut), owner, err)) return false;
   GameObject* obj = nullptr;
   Component* comp = nullptr;
   if (!Follow(owner, obj, comp, err)) return false;
   std::string name = path.substr(cut + 1);
-  if (!comp) { err = "\"" + path.substr(0, cut) + "\" is an object, not a component"; return false; }
+  if (!comp) {
+    err = "\"" + path.substr(0, cut) + "\" is an object, not a component";
+    return false;
+  }
   const MethodInfo* m = comp->classInfo().FindMethod(name);
-  if (!m) { err = comp->classInfo().name + " has no bindable operation \"" + name + "\""; return false; }
+  if (!m) {
+    err = comp->classInfo().name + " has no bindable operation \"" + name + "\"";
+    return false;
+  }
   PathCodec codec;
   bool ok = false;
   size_t before = World::Get().nullReferenceCount();
@@ -575,7 +652,8 @@ bool Runner::ClickLike(const std::string& name, bool press, bool release, std::s
       if (it->first != name) continue;
       GameObject* o = FindNamed(name);
       Vec2 at{-1, -1};
-      if (o) if (auto* w = o->GetComponent<Widget>()) at = w->ScreenRectPx().Center();
+      if (o)
+        if (auto* w = o->GetComponent<Widget>()) at = w->ScreenRectPx().Center();
       Input::FeedTouch(it->second, TouchPhase::Ended, at);
       held_.erase(it);
       Frame(kFrameSeconds);
@@ -585,16 +663,26 @@ bool Runner::ClickLike(const std::string& name, bool press, bool release, std::s
     return false;
   }
   GameObject* o = FindNamed(name);
-  if (!o) { err = "no widget named \"" + name + "\""; return false; }
+  if (!o) {
+    err = "no widget named \"" + name + "\"";
+    return false;
+  }
   auto* w = o->GetComponent<Widget>();
-  if (!w) { err = "\"" + o->Path() + "\" is not a widget"; return false; }
-  if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+  if (!w) {
+    err = "\"" + o->Path() + "\" is not a widget";
+    return false;
+  }
+  if (!o->activeInHierarchy()) {
+    err = "\"" + o->Path() + "\" is hidden";
+    return false;
+  }
   Vec2 c = w->ScreenRectPx().Center();
   Widget* handler = UiSystem::Get().HandlerAt(c);
   bool ok = handler && (handler->owner() == o || handler->owner()->IsChildOf(o) || o->IsChildOf(handler->owner()));
   if (!ok) {
     err = "\"" + o->Path() + "\" cannot be touched: " +
-          (handler ? "\"" + handler->owner()->Path() + "\" is in front of it" : std::string("nothing takes touches there"));
+          (handler ? "\"" + handler->owner()->Path() + "\" is in front of it"
+                   : std::string("nothing takes touches there"));
     return false;
   }
   int finger = FreeFinger();
@@ -710,11 +798,23 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
        [](Runner& r, const T& tok, S& err) {
          if (!Need(tok, 3, "slider NAME VALUE", err)) return false;
          GameObject* o = r.FindNamed(Unquote(tok[1]));
-         if (!o) { err = "no widget named \"" + tok[1] + "\""; return false; }
-         if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+         if (!o) {
+           err = "no widget named \"" + tok[1] + "\"";
+           return false;
+         }
+         if (!o->activeInHierarchy()) {
+           err = "\"" + o->Path() + "\" is hidden";
+           return false;
+         }
          auto* s = o->GetComponent<Slider>();
-         if (!s) { err = "\"" + o->Path() + "\" is not a slider"; return false; }
-         if (!s->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
+         if (!s) {
+           err = "\"" + o->Path() + "\" is not a slider";
+           return false;
+         }
+         if (!s->interactable) {
+           err = "\"" + o->Path() + "\" is not interactable";
+           return false;
+         }
          double value = 0;
          if (!ReadBounded(tok[2], 0, 1, "slider", value, err)) return false;
          s->SetValue(static_cast<float>(value));
@@ -725,12 +825,27 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
        [](Runner& r, const T& tok, S& err) {
          if (!Need(tok, 3, "toggle NAME on|off", err)) return false;
          GameObject* o = r.FindNamed(Unquote(tok[1]));
-         if (!o) { err = "no widget named \"" + tok[1] + "\""; return false; }
-         if (!o->activeInHierarchy()) { err = "\"" + o->Path() + "\" is hidden"; return false; }
+         if (!o) {
+           err = "no widget named \"" + tok[1] + "\"";
+           return false;
+         }
+         if (!o->activeInHierarchy()) {
+           err = "\"" + o->Path() + "\" is hidden";
+           return false;
+         }
          auto* t = o->GetComponent<Toggle>();
-         if (!t) { err = "\"" + o->Path() + "\" is not a toggle"; return false; }
-         if (tok[2] != "on" && tok[2] != "off") { err = "usage: toggle NAME on|off"; return false; }
-         if (!t->interactable) { err = "\"" + o->Path() + "\" is not interactable"; return false; }
+         if (!t) {
+           err = "\"" + o->Path() + "\" is not a toggle";
+           return false;
+         }
+         if (tok[2] != "on" && tok[2] != "off") {
+           err = "usage: toggle NAME on|off";
+           return false;
+         }
+         if (!t->interactable) {
+           err = "\"" + o->Path() + "\" is not interactable";
+           return false;
+         }
          t->SetIsOn(tok[2] == "on");
          Runner::Frame(Runner::kFrameSeconds);
          return true;
@@ -739,7 +854,10 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
        [](Runner& r, const T& tok, S& err) {
          if (!Need(tok, 2, "tap NAME", err)) return false;
          GameObject* o = r.FindNamed(Unquote(tok[1]));
-         if (!o || !o->activeInHierarchy()) { err = "no active object named \"" + tok[1] + "\""; return false; }
+         if (!o || !o->activeInHierarchy()) {
+           err = "no active object named \"" + tok[1] + "\"";
+           return false;
+         }
          Vec2 at;
          if (!TapPoint(*o, at, err)) return false;
          int finger = r.FreeFinger();
@@ -771,7 +889,10 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
          else if (tok[2] == "stationary") ph = TouchPhase::Stationary;
          else if (tok[2] == "ended") ph = TouchPhase::Ended;
          else if (tok[2] == "canceled") ph = TouchPhase::Canceled;
-         else { err = "unknown touch phase \"" + tok[2] + "\""; return false; }
+         else {
+           err = "unknown touch phase \"" + tok[2] + "\"";
+           return false;
+         }
          Input::FeedTouch(f, ph, {static_cast<float>(x), static_cast<float>(y)});
          Runner::Frame(Runner::kFrameSeconds);
          return true;
@@ -779,7 +900,10 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
       {"key", false, nullptr,
        [](Runner&, const T& tok, S& err) {
          if (!Need(tok, 3, "key KEY down|up", err)) return false;
-         if (tok[2] != "down" && tok[2] != "up") { err = "usage: key KEY down|up"; return false; }
+         if (tok[2] != "down" && tok[2] != "up") {
+           err = "usage: key KEY down|up";
+           return false;
+         }
          Input::FeedKey(tok[1], tok[2] == "down");
          Runner::Frame(Runner::kFrameSeconds);
          return true;
@@ -789,7 +913,10 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
          // The screen size layout and screenshots use, as a phone or a window of that size has.
          if (!Need(tok, 3, "screen WIDTH HEIGHT", err)) return false;
          const int w = std::atoi(tok[1].c_str()), h = std::atoi(tok[2].c_str());
-         if (w < 320 || h < 240 || w > 7680 || h > 4320) { err = "screen size out of range (320x240 .. 7680x4320)"; return false; }
+         if (w < 320 || h < 240 || w > 7680 || h > 4320) {
+           err = "screen size out of range (320x240 .. 7680x4320)";
+           return false;
+         }
          Screen::width = w;
          Screen::height = h;
          Runner::Frame(Runner::kFrameSeconds);
@@ -801,7 +928,10 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
          return tok.size() < 3 || ParseValueChecked(Joined(tok, 2, tok.size()), v, err);
        },
        [](Runner& r, const T& tok, S& err) {
-         if (tok.size() < 3) { err = "usage: set PATH VALUE"; return false; }
+         if (tok.size() < 3) {
+           err = "usage: set PATH VALUE";
+           return false;
+         }
          json value;
          if (!ParseValueChecked(Joined(tok, 2, tok.size()), value, err)) return false;
          return r.Write(tok[1], value, err);
@@ -814,7 +944,10 @@ const RunnerStep* RunnerStep::Find(const std::string& name) {
          return true;
        },
        [](Runner& r, const T& tok, S& err) {
-         if (tok.size() < 2) { err = "usage: call PATH [ARGS...]"; return false; }
+         if (tok.size() < 2) {
+           err = "usage: call PATH [ARGS...]";
+           return false;
+         }
          std::vector<json> args;
          for (size_t i = 2; i < tok.size(); ++i) {
            json a;
@@ -867,7 +1000,10 @@ bool RunnerStep::Expect(Runner& r, const Tokens& tok, std::string& err) {
     if (!ReadBounded(tok[5], 0, kMaxScriptSeconds, "within", within, err)) return false;
     n = 4;
   }
-  if (n < 4) { err = until ? "usage: until PATH OP VALUE [within S]" : "usage: expect PATH OP VALUE"; return false; }
+  if (n < 4) {
+    err = until ? "usage: until PATH OP VALUE [within S]" : "usage: expect PATH OP VALUE";
+    return false;
+  }
   json wanted;
   if (!ParseValueChecked(Joined(tok, 3, n), wanted, err)) return false;
   long frames = 0, maxFrames = std::lround(within * 60);
@@ -876,11 +1012,14 @@ bool RunnerStep::Expect(Runner& r, const Tokens& tok, std::string& err) {
     if (!r.Read(tok[1], actual, err)) return false;
     std::string cerr;
     bool ok = Runner::Compare(actual, tok[2], wanted, cerr);
-    if (!cerr.empty()) { err = cerr; return false; }
+    if (!cerr.empty()) {
+      err = cerr;
+      return false;
+    }
     if (ok) return true;
     if (!until || frames >= maxFrames) {
-      err = (until ? "never held within " + FormatNumber(within) + " s: " : "expect failed: ") + tok[1] +
-            ": wanted " + tok[2] + " " + Runner::Format(wanted) + ", got " + Runner::Format(actual);
+      err = (until ? "never held within " + FormatNumber(within) + " s: " : "expect failed: ") + tok[1] + ": wanted " +
+            tok[2] + " " + Runner::Format(wanted) + ", got " + Runner::Format(actual);
       r.expectFailed_ = true;
       return false;
     }
@@ -911,7 +1050,7 @@ int Runner::Run(const std::string& text, const std::string& fileName) {
   std::istringstream in(text);
   std::string line;
   int n = 0;
-  for (; std::getline(in, line); ) {
+  for (; std::getline(in, line);) {
     ++n;
     std::string terr;
     auto tok = TokenizeLine(line, terr);

@@ -54,7 +54,8 @@ bool Read(const std::string& path, json& out, std::string& err, bool& ok) {
     }
     out = headless->opened;
   } else {
-    err = "unknown path \"" + path + "\" (clock.now, video.next, video.fallback, video.shown, video.service, "
+    err = "unknown path \"" + path +
+          "\" (clock.now, video.next, video.fallback, video.shown, video.service, "
           "web.opened)";
     ok = false;
   }

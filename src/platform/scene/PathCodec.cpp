@@ -46,7 +46,8 @@ GameObject* PathCodec::DecodeObject(const json& v, std::string& err) {
 Component* PathCodec::DecodeComponent(const json& v, const ClassInfo& wanted, std::string& err) {
   if (v.is_null()) return nullptr;
   if (!v.is_string()) {
-    err = "expected a path to a " + wanted.name + " (\"/Object:" + wanted.name + "\") or null, found " + JsonTypeName(v);
+    err =
+        "expected a path to a " + wanted.name + " (\"/Object:" + wanted.name + "\") or null, found " + JsonTypeName(v);
     return nullptr;
   }
   std::string s = v.get<std::string>();

@@ -68,7 +68,12 @@ std::string Trimmed(const std::string& msg) {
 std::string LineColumn(const std::string& text, size_t offset) {
   size_t line = 1, col = 1;
   for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
@@ -100,9 +105,7 @@ std::string DumpForMessage(const json& v, size_t max) {
   std::string s;
   try {
     s = v.dump(-1, ' ', false, json::error_handler_t::replace);
-  } catch (const std::exception&) {
-    s = "(unprintable value)";
-  }
+  } catch (const std::exception&) { s = "(unprintable value)"; }
   if (s.size() > max) s = s.substr(0, max) + "... (" + std::to_string(s.size()) + " bytes)";
   return s;
 }

@@ -1,5 +1,5 @@
-#include "platform/BuildSettings.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/BuildSettings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,8 +37,8 @@ std::map<std::string, json>& PrefabCache() {
 // Caps on what one scene may ask for: a scene file is outside input, and a
 // mistake (or a prank) must end in an error, not in a game out of memory.
 constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
-constexpr size_t kMaxObjects = 20000;        // objects in one scene, prefab copies included
-constexpr size_t kMaxPrefabCopies = 4000;    // prefab instances expanded for one scene
+constexpr size_t kMaxObjects = 20000;      // objects in one scene, prefab copies included
+constexpr size_t kMaxPrefabCopies = 4000;  // prefab instances expanded for one scene
 
 // Reads a regular file of at most kMaxFileBytes ("/dev/zero" would never end).
 bool ReadFile(const std::string& path, std::string& out, std::string* why = nullptr) {
@@ -104,13 +104,16 @@ class Builder {
                    bool prefabRoot = false) {
     if (!j.is_object()) return Fail(where, "expected an object { \"name\": ... }, found " + JsonTypeName(j));
     if (depth > 64) return Fail(where, "objects nested too deep (a prefab including itself?)");
-    static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
-                                  "children", "prefab", "set", "comment"};
+    static const char* kKeys[] = {"name",       "tag",      "active", "position", "rotation", "scale",
+                                  "components", "children", "prefab", "set",      "comment"};
     for (auto& [k, v] : j.items()) {
       bool known = false;
       for (auto* kk : kKeys) known = known || k == kk;
       if (!known && !ObjectKeys().count(k))
-        return Fail(where, "unknown key \"" + Excerpt(k) + "\" (expected name, tag, active, position, rotation, scale, components, children, prefab or set)");
+        return Fail(
+            where,
+            "unknown key \"" + Excerpt(k) +
+                "\" (expected name, tag, active, position, rotation, scale, components, children, prefab or set)");
     }
     GameObject* obj = nullptr;
     GameObject* base = prefabBase;
@@ -254,8 +257,14 @@ class Builder {
   struct NullCodec : RefCodec {
     json EncodeObject(const GameObject*) override { return nullptr; }
     json EncodeComponent(const Component*) override { return nullptr; }
-    GameObject* DecodeObject(const json&, std::string& e) override { e = "not a reference"; return nullptr; }
-    Component* DecodeComponent(const json&, const ClassInfo&, std::string& e) override { e = "not a reference"; return nullptr; }
+    GameObject* DecodeObject(const json&, std::string& e) override {
+      e = "not a reference";
+      return nullptr;
+    }
+    Component* DecodeComponent(const json&, const ClassInfo&, std::string& e) override {
+      e = "not a reference";
+      return nullptr;
+    }
   };
 
   GameObject* NewObject(GameObject* parent) {
@@ -440,9 +449,12 @@ const std::string& SceneFile::ContentDir() { return ContentDirRef(); }
 
 void SceneFile::ClearCache() { PrefabCache().clear(); }
 
-void SceneFile::RegisterObjectKey(const std::string& key, ObjectKeyHandler handler) { ObjectKeys()[key] = std::move(handler); }
+void SceneFile::RegisterObjectKey(const std::string& key, ObjectKeyHandler handler) {
+  ObjectKeys()[key] = std::move(handler);
+}
 
-std::unique_ptr<GameObject> SceneFile::BuildFromText(const std::string& text, const std::string& file, std::string& err) {
+std::unique_ptr<GameObject> SceneFile::BuildFromText(const std::string& text, const std::string& file,
+                                                     std::string& err) {
   json doc;
   if (!Parse(text, file, doc, err)) return nullptr;
   try {
@@ -475,9 +487,8 @@ std::unique_ptr<GameObject> SceneFile::Build(const std::string& nameOrPath, std:
 }
 
 void SceneFile::Install() {
-  World::Get().SetSceneBuilder([](const std::string& n, std::string& sceneName, std::string& err) {
-    return Build(n, sceneName, err);
-  });
+  World::Get().SetSceneBuilder(
+      [](const std::string& n, std::string& sceneName, std::string& err) { return Build(n, sceneName, err); });
 }
 
 std::vector<std::string> SceneFile::SceneNames() {

@@ -4,7 +4,9 @@
 
 namespace ts {
 
-void OfflineAdNetwork::SetClientSideCallbacks(bool on) { LogInfo("ads", std::string("client-side callbacks ") + (on ? "on" : "off")); }
+void OfflineAdNetwork::SetClientSideCallbacks(bool on) {
+  LogInfo("ads", std::string("client-side callbacks ") + (on ? "on" : "off"));
+}
 std::string OfflineAdNetwork::GetAdvertiserId() {
   LogInfo("ads", "advertiser id requested (offline: none)");
   return "";
@@ -15,7 +17,9 @@ void OfflineAdNetwork::OnApplicationPause(bool paused) { LogInfo("ads", paused ?
 void OfflineAdNetwork::LoadInterstitial() { LogInfo("ads", "interstitial load requested (offline)"); }
 bool OfflineAdNetwork::IsInterstitialReady() { return false; }
 void OfflineAdNetwork::ShowInterstitial() { LogInfo("ads", "interstitial show requested (offline: none)"); }
-void OfflineAdNetwork::DisplayBanner(bool top) { LogInfo("ads", std::string("banner requested at the ") + (top ? "top" : "bottom")); }
+void OfflineAdNetwork::DisplayBanner(bool top) {
+  LogInfo("ads", std::string("banner requested at the ") + (top ? "top" : "bottom"));
+}
 void OfflineAdNetwork::HideBanner() { LogInfo("ads", "banner hidden"); }
 
 namespace Ads {
@@ -26,7 +30,9 @@ std::unique_ptr<AdNetwork>& Slot() {
 }
 }  // namespace
 AdNetwork& Get() { return *Slot(); }
-void Install(std::unique_ptr<AdNetwork> network) { Slot() = network ? std::move(network) : std::make_unique<OfflineAdNetwork>(); }
+void Install(std::unique_ptr<AdNetwork> network) {
+  Slot() = network ? std::move(network) : std::make_unique<OfflineAdNetwork>();
+}
 }  // namespace Ads
 
 }  // namespace ts

@@ -122,7 +122,9 @@ std::unique_ptr<WebOpener>& Slot() {
 }
 }  // namespace
 WebOpener& Get() { return *Slot(); }
-void Install(std::unique_ptr<WebOpener> opener) { Slot() = opener ? std::move(opener) : std::make_unique<XdgWebOpener>(); }
+void Install(std::unique_ptr<WebOpener> opener) {
+  Slot() = opener ? std::move(opener) : std::make_unique<XdgWebOpener>();
+}
 bool Open(const std::string& url) { return Get().Open(url); }
 }  // namespace WebPages
 

@@ -54,7 +54,9 @@ RewardedVideoService& Get();
 void Install(std::unique_ptr<RewardedVideoService> service);
 /// The installed service when it is the scripted one, else null.
 ScriptedVideoService* Scripted();
-inline void Show(const std::string& placement, RewardedVideoService::Done done) { Get().Show(placement, std::move(done)); }
+inline void Show(const std::string& placement, RewardedVideoService::Done done) {
+  Get().Show(placement, std::move(done));
+}
 }  // namespace RewardedVideos
 
 }  // namespace ts

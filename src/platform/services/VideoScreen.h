@@ -19,10 +19,10 @@ class VideoScreen : public Component {
   /// The screen on show, or null.
   static VideoScreen* Current();
 
-  float seconds = 5;      ///< length, real time
-  float elapsed = 0;      ///< real seconds shown so far
-  Ref<Text> countdown;    ///< the big number
-  Ref<Image> progress;    ///< fills as the video plays
+  float seconds = 5;    ///< length, real time
+  float elapsed = 0;    ///< real seconds shown so far
+  Ref<Text> countdown;  ///< the big number
+  Ref<Image> progress;  ///< fills as the video plays
   Ref<Text> caption;
 
   void Update() override;

@@ -114,7 +114,7 @@ class PrefsStore {
 /// The process-wide store the game uses (set by the app at start; tests set their own).
 namespace Prefs {
 void Install(std::unique_ptr<PrefsStore> store);  // replaces the current store; references to the old one dangle
-PrefsStore& Current();                             // an in-memory store if none was installed
+PrefsStore& Current();                            // an in-memory store if none was installed
 
 void SetInt(const std::string& key, int value);
 int GetInt(const std::string& key, int def = 0);

@@ -73,25 +73,25 @@ Verdict Classify(int rc, int sysErrno) {
   switch (rc & 0xff) {
     case SQLITE_OK:
     case SQLITE_ROW:
-    case SQLITE_DONE:
-      return Verdict::Ok;
+    case SQLITE_DONE: return Verdict::Ok;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return Verdict::Bad;
+    case SQLITE_AUTH: return Verdict::Bad;
     case SQLITE_IOERR:
       return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ ? Verdict::Bad : Verdict::Transient;
     case SQLITE_CANTOPEN:
       switch (sysErrno) {
-        case EACCES: case EPERM: case EISDIR: case ELOOP: case ENXIO: case ENODEV:
-          return Verdict::Bad;
-        default:
-          return Verdict::Transient;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ELOOP:
+        case ENXIO:
+        case ENODEV: return Verdict::Bad;
+        default: return Verdict::Transient;
       }
-    default:
-      return Verdict::Transient;
+    default: return Verdict::Transient;
   }
 }
 
@@ -289,8 +289,7 @@ Verdict OpenChecked(const std::string& path, sqlite3** dbOut, std::string* why) 
     *why = "cannot be set up: " + Reason(db, rc);
     return Classify(db, rc);
   }
-  if (sqlite3_db_readonly(db, "main") == 1)
-    StoreLog(path + " is read-only: progress will not be saved");
+  if (sqlite3_db_readonly(db, "main") == 1) StoreLog(path + " is read-only: progress will not be saved");
 
   return Verdict::Ok;
 }
@@ -343,8 +342,14 @@ namespace {
 StoredCell CellOf(sqlite3_stmt* st, int col) {
   StoredCell c;
   switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER: c.kind = StoredCell::Kind::Integer; c.i = sqlite3_column_int64(st, col); break;
-    case SQLITE_FLOAT: c.kind = StoredCell::Kind::Real; c.f = sqlite3_column_double(st, col); break;
+    case SQLITE_INTEGER:
+      c.kind = StoredCell::Kind::Integer;
+      c.i = sqlite3_column_int64(st, col);
+      break;
+    case SQLITE_FLOAT:
+      c.kind = StoredCell::Kind::Real;
+      c.f = sqlite3_column_double(st, col);
+      break;
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
       c.kind = sqlite3_column_type(st, col) == SQLITE_TEXT ? StoredCell::Kind::Text : StoredCell::Kind::Blob;
@@ -488,8 +493,8 @@ bool PrefsStore::Apply(const std::string& key, const std::optional<PrefValue>& v
   }
   int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE)
-    *err = std::string(value ? "saving" : "deleting") + " \"" + Excerpt(key) + "\" in " + path_ + " failed: " +
-           Reason(db_, rc);
+    *err = std::string(value ? "saving" : "deleting") + " \"" + Excerpt(key) + "\" in " + path_ +
+           " failed: " + Reason(db_, rc);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   return rc == SQLITE_DONE;
@@ -551,8 +556,8 @@ void PrefsStore::KeepCopyBeforeOverwrite(const std::string& key) {
     keepKeys_.clear();  // the copy holds them all
   } else {
     // Usually the disk is full, and then the write itself fails and is held too.
-    StoreLog("cannot keep a copy of " + path_ + " before overwriting \"" + Excerpt(key) + "\" (" +
-             Reason(db_, rc) + ")");
+    StoreLog("cannot keep a copy of " + path_ + " before overwriting \"" + Excerpt(key) + "\" (" + Reason(db_, rc) +
+             ")");
   }
 }
 
@@ -656,8 +661,9 @@ std::optional<PrefValue> PrefsStore::GetLocked(const std::string& key) const {
     kind = StoredWant::String;
   }
   PrefValue v;
-  v.type = kind == StoredWant::Int ? PrefValue::Type::Int
-           : kind == StoredWant::Float ? PrefValue::Type::Float : PrefValue::Type::String;
+  v.type = kind == StoredWant::Int     ? PrefValue::Type::Int
+           : kind == StoredWant::Float ? PrefValue::Type::Float
+                                       : PrefValue::Type::String;
   v.i = r.i;
   v.f = r.f;
   v.s = std::move(r.s);
@@ -679,9 +685,18 @@ std::optional<T> PrefsStore::Typed(const std::string& key, int wantCode) const {
     const PrefValue& p = *pit->second;
     StoredCell c;
     long long type = kStoredInt;
-    if (p.type == PrefValue::Type::Int) { c.kind = StoredCell::Kind::Integer; c.i = p.i; }
-    else if (p.type == PrefValue::Type::Float) { c.kind = std::isnan(p.f) ? StoredCell::Kind::Null : StoredCell::Kind::Real; c.f = p.f; type = kStoredFloat; }
-    else { c.kind = StoredCell::Kind::Text; c.bytes = p.s; type = kStoredString; }
+    if (p.type == PrefValue::Type::Int) {
+      c.kind = StoredCell::Kind::Integer;
+      c.i = p.i;
+    } else if (p.type == PrefValue::Type::Float) {
+      c.kind = std::isnan(p.f) ? StoredCell::Kind::Null : StoredCell::Kind::Real;
+      c.f = p.f;
+      type = kStoredFloat;
+    } else {
+      c.kind = StoredCell::Kind::Text;
+      c.bytes = p.s;
+      type = kStoredString;
+    }
     r = ReadStored(type, c, want);
   } else {
     Row row;

@@ -23,10 +23,10 @@ constexpr long long kStoredInt = 0, kStoredFloat = 1, kStoredString = 2;
 enum class StoredWant { Int, Float, String };
 
 struct StoredReading {
-  bool ok = false;          // a value of the wanted kind came out
-  long long i = 0;          // Int: always within 32 bits
-  double f = 0;             // Float
-  std::string s;            // String
+  bool ok = false;  // a value of the wanted kind came out
+  long long i = 0;  // Int: always within 32 bits
+  double f = 0;     // Float
+  std::string s;    // String
   /// Empty when the row is exactly what the setter of that kind writes;
   /// otherwise what was found ("the text \"12\" read as 12", "an integer outside 32 bits").
   std::string finding;

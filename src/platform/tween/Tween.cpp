@@ -32,8 +32,14 @@ float InBack(float t) {
 float OutBounce(float t) {
   const float n1 = 7.5625f, d1 = 2.75f;
   if (t < 1 / d1) return n1 * t * t;
-  if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-  if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+  if (t < 2 / d1) {
+    t -= 1.5f / d1;
+    return n1 * t * t + 0.75f;
+  }
+  if (t < 2.5f / d1) {
+    t -= 2.25f / d1;
+    return n1 * t * t + 0.9375f;
+  }
   t -= 2.625f / d1;
   return n1 * t * t + 0.984375f;
 }
@@ -49,12 +55,23 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 }  // namespace
 
 EaseFn EaseByName(const std::string& name) {
-  static const std::map<std::string, EaseFn> table = {
-      {"Linear", Linear},          {"linear", Linear},         {"easeInQuad", InQuad},     {"easeOutQuad", OutQuad},
-      {"easeInOutQuad", InOutQuad}, {"easeInCubic", InCubic},   {"easeOutCubic", OutCubic}, {"easeInOutCubic", InOutCubic},
-      {"easeInExpo", InExpo},      {"easeOutExpo", OutExpo},   {"easeInOutExpo", InOutExpo}, {"isInOutExpo", InOutExpo},
-      {"easeOutBack", OutBack},    {"easeInBack", InBack},     {"easeOutBounce", OutBounce}, {"easeOutElastic", OutElastic},
-      {"spring", Spring}};
+  static const std::map<std::string, EaseFn> table = {{"Linear", Linear},
+                                                      {"linear", Linear},
+                                                      {"easeInQuad", InQuad},
+                                                      {"easeOutQuad", OutQuad},
+                                                      {"easeInOutQuad", InOutQuad},
+                                                      {"easeInCubic", InCubic},
+                                                      {"easeOutCubic", OutCubic},
+                                                      {"easeInOutCubic", InOutCubic},
+                                                      {"easeInExpo", InExpo},
+                                                      {"easeOutExpo", OutExpo},
+                                                      {"easeInOutExpo", InOutExpo},
+                                                      {"isInOutExpo", InOutExpo},
+                                                      {"easeOutBack", OutBack},
+                                                      {"easeInBack", InBack},
+                                                      {"easeOutBounce", OutBounce},
+                                                      {"easeOutElastic", OutElastic},
+                                                      {"spring", Spring}};
   auto it = table.find(name);
   if (it != table.end()) return it->second;
   LogWarning("tween", "unknown easing \"" + name + "\", using linear");
@@ -164,7 +181,8 @@ uint64_t Tweens::RotateZ(GameObject* obj, float toDegrees, float duration, Tween
 
 void Tweens::Remove(GameObject* obj) {
   for (auto& e : tweens_)
-    if (e.obj.get() == obj) e.obj.reset(), e.kind = Kind::Value, e.onUpdate = nullptr, e.onComplete = nullptr, e.duration = -1;
+    if (e.obj.get() == obj)
+      e.obj.reset(), e.kind = Kind::Value, e.onUpdate = nullptr, e.onComplete = nullptr, e.duration = -1;
 }
 
 void Tweens::Cancel(uint64_t id) {
@@ -217,7 +235,8 @@ void Tweens::PostUpdate() {
     switch (e->kind) {
       case Kind::Move: {
         Vec3 p = e->from + (e->to - e->from) * k;
-        if (e->local) o->localPosition = p; else o->SetPosition(p);
+        if (e->local) o->localPosition = p;
+        else o->SetPosition(p);
         break;
       }
       case Kind::Scale: o->localScale = e->from + (e->to - e->from) * k; break;

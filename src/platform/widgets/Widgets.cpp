@@ -4,10 +4,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/engine/SmallSort.h"
 #include "platform/render/TextMetrics.h"
 #include "platform/scene/PathCodec.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts {
 
@@ -414,7 +414,8 @@ void UiSystem::PreUpdate() {
       fingers_.push_back({t.fingerId, HandlerAt(down), nullptr});
       fs = &fingers_.back();
       if (auto* b = dynamic_cast<Button*>(fs->widget.get())) b->Press();
-      else if (auto* s = dynamic_cast<Slider*>(fs->widget.get()); s && s->interactable) s->SetValue(s->ValueAt(t.position));
+      else if (auto* s = dynamic_cast<Slider*>(fs->widget.get()); s && s->interactable)
+        s->SetValue(s->ValueAt(t.position));
       if (!HitTest(down) && worldPicker) fs->picked = worldPicker(down);
     } else if (fs && t.phase == TouchPhase::Moved) {
       if (auto* s = dynamic_cast<Slider*>(fs->widget.get()); s && s->interactable) s->SetValue(s->ValueAt(t.position));

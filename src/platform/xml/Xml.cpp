@@ -78,14 +78,13 @@ bool XmlDocument::Parse(std::string_view text, const XmlLimits& limits) {
   const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
   pugi::xml_parse_result r = impl_->doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!r) {
-    error_ = std::string("not well-formed XML: ") + r.description() + " at " +
-             Where(text, static_cast<size_t>(r.offset));
+    error_ =
+        std::string("not well-formed XML: ") + r.description() + " at " + Where(text, static_cast<size_t>(r.offset));
     impl_->doc.reset();
     return false;
   }
   int roots = 0;
-  for (pugi::xml_node n = impl_->doc.first_child(); n; n = n.next_sibling())
-    roots += n.type() == pugi::node_element;
+  for (pugi::xml_node n = impl_->doc.first_child(); n; n = n.next_sibling()) roots += n.type() == pugi::node_element;
   if (roots != 1) {
     error_ = roots == 0 ? "no root element" : "not well-formed XML: more than one root element";
     impl_->doc.reset();

@@ -7,8 +7,7 @@
 #include "platform/audio/AudioTestUtil.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*))
-    __attribute__((weak));
+                                                         void (*free_hook)(const volatile void*)) __attribute__((weak));
 
 namespace ts::audio {
 namespace {
@@ -24,8 +23,8 @@ void OnFree(const volatile void*) {
 }
 
 bool InstallHooks() {
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
-                                __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+  static const bool installed =
+      __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
   return installed;
 }
 

@@ -31,11 +31,16 @@ float MaxDiff(const std::vector<float>& a, const std::vector<float>& b, size_t f
 
 TEST(AudioMixer, PitchChangesPlayLengthAndFrequency) {
   struct Case {
-    float pitch;      // as set
-    double applied;   // after clamping
+    float pitch;     // as set
+    double applied;  // after clamping
   };
-  const Case cases[] = {{0.2f, 0.2}, {0.5f, 0.5}, {1.0f, 1.0}, {2.0f, 2.0}, {3.0f, 3.0},
-                        {10.0f, Mixer::kMaxPitch}, {-1.0f, Mixer::kMinPitch}};
+  const Case cases[] = {{0.2f, 0.2},
+                        {0.5f, 0.5},
+                        {1.0f, 1.0},
+                        {2.0f, 2.0},
+                        {3.0f, 3.0},
+                        {10.0f, Mixer::kMaxPitch},
+                        {-1.0f, Mixer::kMinPitch}};
   for (const Case& c : cases) {
     SCOPED_TRACE("pitch " + std::to_string(c.pitch));
     Mixer m;
@@ -238,9 +243,9 @@ TEST(AudioMixer, VoiceGroupAndMasterVolumesScaleOutput) {
     float voice, ownGroup, otherGroup, master, gain;
   };
   const Case cases[] = {
-      {1, 1, 1, 1, 1},        {0.5f, 1, 1, 1, 0.5f},    {1, 0.25f, 1, 1, 0.25f},  {1, 1, 0, 1, 1},
-      {1, 1, 1, 0.4f, 0.4f},  {0.5f, 0.5f, 1, 0.5f, 0.125f}, {1, 1, 1, 0, 0}, {-2, 1, 1, 1, 0},
-      {1.5f, 1, 1, 1, 1.5f},
+      {1, 1, 1, 1, 1}, {0.5f, 1, 1, 1, 0.5f}, {1, 0.25f, 1, 1, 0.25f},
+      {1, 1, 0, 1, 1}, {1, 1, 1, 0.4f, 0.4f}, {0.5f, 0.5f, 1, 0.5f, 0.125f},
+      {1, 1, 1, 0, 0}, {-2, 1, 1, 1, 0},      {1.5f, 1, 1, 1, 1.5f},
   };
   Mixer refMixer;
   VoiceId rv = refMixer.CreateVoice();
@@ -352,7 +357,8 @@ TEST(AudioMixer, BadCallsAreReportedAndIgnored) {
       {"SetMasterVolume", "not finite", [&] { m.SetMasterVolume(nan); }},
       {"SetGroupVolume", "group 8", [&] { m.SetGroupVolume(Mixer::kGroupCount, 0.0f); }},
       {"SetVoiceGroup", "group -1", [&] { m.SetVoiceGroup(v, -1); }},
-      {"SetClip", "sample rate 0", [&] {
+      {"SetClip", "sample rate 0",
+       [&] {
          auto bad = std::make_shared<Clip>();
          bad->name = "broken";
          bad->sampleRate = 0;

@@ -55,7 +55,8 @@ TEST(Log, RepeatedIdenticalErrorsAreRateLimited) {
     ++same;
   EXPECT_EQ(same, 6u) << out;  // 1, 2, 3, then at 10, 100 and 1000
   EXPECT_NE(out.find("same fault every frame (repeated 1000 times)"), std::string::npos) << out;
-  for (int i = 0; i < 1000; i += 100) EXPECT_NE(out.find("another fault " + std::to_string(i) + "\n"), std::string::npos);
+  for (int i = 0; i < 1000; i += 100)
+    EXPECT_NE(out.find("another fault " + std::to_string(i) + "\n"), std::string::npos);
 }
 
 }  // namespace

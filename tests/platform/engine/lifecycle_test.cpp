@@ -113,8 +113,8 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {
   Probe* root = MakeProbe("root");
   Probe* kid = MakeProbe("kid", &root->gameObject());
   root->counter = 7;
-  root->peer = kid;                // inside the tree: must point into the copy
-  root->other = outside;           // outside: must stay
+  root->peer = kid;       // inside the tree: must point into the copy
+  root->other = outside;  // outside: must stay
   kid->other = &root->gameObject();
   root->gameObject().tag = "T";
   root->gameObject().localPosition = {1, 2, 3};

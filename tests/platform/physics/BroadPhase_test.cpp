@@ -54,9 +54,9 @@ Aabb RandomBox(std::mt19937& rng, float spread) {
   Vec3 c{pos(rng), y(rng), pos(rng)};
   Vec3 h{size(rng), size(rng) * 0.5f, size(rng)};
   int k = kind(rng);
-  if (k == 0) h.x = 120;   // spans many cells: the side list
-  if (k == 1) h = {};      // a point
-  if (k == 2) h.z = 0.01f; // a thin wall
+  if (k == 0) h.x = 120;    // spans many cells: the side list
+  if (k == 1) h = {};       // a point
+  if (k == 2) h.z = 0.01f;  // a thin wall
   return {c - h, c + h};
 }
 
@@ -175,9 +175,21 @@ TEST(BroadPhase, BadInputIsRefusedByName) {
     const char* mentions;
   };
   const std::vector<Case> cases = {
-      {"inverted bounds", [&] { bp.Insert({{1, 0, 0}, {0, 1, 1}}, 9, true); }, "user 9"},
-      {"nan bounds", [&] { bp.Update(id, {{NAN, 0, 0}, {1, 1, 1}}); }, "user 7"},
-      {"unknown proxy", [&] { bp.Update(1234, {{0, 0, 0}, {1, 1, 1}}); }, "proxy 1234"},
+      {"inverted bounds",
+       [&] {
+         bp.Insert({{1, 0, 0}, {0, 1, 1}}, 9, true);
+       },
+       "user 9"},
+      {"nan bounds",
+       [&] {
+         bp.Update(id, {{NAN, 0, 0}, {1, 1, 1}});
+       },
+       "user 7"},
+      {"unknown proxy",
+       [&] {
+         bp.Update(1234, {{0, 0, 0}, {1, 1, 1}});
+       },
+       "proxy 1234"},
       {"zero cell", [] { BroadPhase b(0); }, "cell size"},
   };
   for (const Case& c : cases) {

@@ -77,27 +77,42 @@ TEST(CollisionOverlap, EveryPairKindApartTouchingAndDeep) {
       {"box-sphere touching a face", kUnitBox, Shape::Sphere({2, 0, 0}, 1), true, {1, 0, 0}, 0},
       {"box-sphere deep", kUnitBox, Shape::Sphere({0, 1.5f, 0}, 1), true, {0, 1, 0}, 0.5f},
       {"box-sphere centre inside", kUnitBox, Shape::Sphere({0.8f, 0, 0}, 0.5f), true, {1, 0, 0}, 0.7f},
-      {"box-sphere at a corner", kUnitBox, Shape::Sphere({1.5f, 1.5f, 1.5f}, 1), true,
-       Vec3{1, 1, 1}.Normalized(), 1 - std::sqrt(0.75f)},
-      {"turned box-sphere touching the edge", Shape::Box({0, 0, 0}, {1, 1, 1}, yaw45),
-       Shape::Sphere({kR2 + 1, 0, 0}, 1), true, {1, 0, 0}, 0},
+      {"box-sphere at a corner", kUnitBox, Shape::Sphere({1.5f, 1.5f, 1.5f}, 1), true, Vec3{1, 1, 1}.Normalized(),
+       1 - std::sqrt(0.75f)},
+      {"turned box-sphere touching the edge",
+       Shape::Box({0, 0, 0}, {1, 1, 1}, yaw45),
+       Shape::Sphere({kR2 + 1, 0, 0}, 1),
+       true,
+       {1, 0, 0},
+       0},
       // box-capsule
       {"box-capsule apart", kUnitBox, Shape::Capsule({-3, 2.5f, 0}, {3, 2.5f, 0}, 0.5f), false, {}, 0},
       {"box-capsule touching", kUnitBox, Shape::Capsule({-3, 1.5f, 0}, {3, 1.5f, 0}, 0.5f), true, {0, 1, 0}, 0},
       {"box-capsule deep", kUnitBox, Shape::Capsule({-3, 1.2f, 0}, {3, 1.2f, 0}, 0.5f), true, {0, 1, 0}, 0.3f},
-      {"capsule through the box", kUnitBox, Shape::Capsule({-3, 0.5f, 0}, {3, 0.5f, 0}, 0.25f), true,
-       {0, 1, 0}, 0.75f},
+      {"capsule through the box", kUnitBox, Shape::Capsule({-3, 0.5f, 0}, {3, 0.5f, 0}, 0.25f), true, {0, 1, 0}, 0.75f},
       {"capsule end against a face", kUnitBox, Shape::Capsule({0, 0, 1.3f}, {0, 0, 6}, 0.5f), true, {0, 0, 1}, 0.2f},
       // box-box
       {"box-box apart", kUnitBox, Shape::Box({3, 0, 0}, {1, 1, 1}), false, {}, 0},
       {"box-box touching", kUnitBox, Shape::Box({0, 0, 2}, {1, 1, 1}), true, {0, 0, 1}, 0},
       {"box-box deep", kUnitBox, Shape::Box({1.5f, 0.2f, 0}, {1, 1, 1}), true, {1, 0, 0}, 0.5f},
-      {"box-box corner into a face", kUnitBox, Shape::Box({1 + kR2 - 0.1f, 0, 0}, {1, 1, 1}, yaw45), true,
-       {1, 0, 0}, 0.1f},
-      {"box-box big on small", Shape::Box({0, -5, 0}, {50, 5, 50}), Shape::Box({3, 0.9f, -2}, {1, 1, 1}, yaw45),
-       true, {0, 1, 0}, 0.1f},
-      {"box-box edge across edge", Shape::Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(0, 0, 45)),
-       Shape::Box({0, 2 * kR2 - 0.1f, 0}, {1, 1, 1}, Quat::Euler(45, 0, 0)), true, {0, 1, 0}, 0.1f},
+      {"box-box corner into a face",
+       kUnitBox,
+       Shape::Box({1 + kR2 - 0.1f, 0, 0}, {1, 1, 1}, yaw45),
+       true,
+       {1, 0, 0},
+       0.1f},
+      {"box-box big on small",
+       Shape::Box({0, -5, 0}, {50, 5, 50}),
+       Shape::Box({3, 0.9f, -2}, {1, 1, 1}, yaw45),
+       true,
+       {0, 1, 0},
+       0.1f},
+      {"box-box edge across edge",
+       Shape::Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(0, 0, 45)),
+       Shape::Box({0, 2 * kR2 - 0.1f, 0}, {1, 1, 1}, Quat::Euler(45, 0, 0)),
+       true,
+       {0, 1, 0},
+       0.1f},
       {"turned boxes apart by a gap", kUnitBox, Shape::Box({1 + kR2 + 0.01f, 0, 0}, {1, 1, 1}, yaw45), false, {}, 0},
   };
   for (const OverlapCase& c : cases) {
@@ -132,12 +147,18 @@ TEST(CollisionOverlap, ContactPointSitsWhereTheShapesMeet) {
   const std::vector<Case> cases = {
       {"face on face", kUnitBox, Shape::Box({0.5f, 0, 1.9f}, {1, 1, 1}), {0.25f, 0, 0.95f}},
       {"corner into a face", kUnitBox, Shape::Box({1 + kR2 - 0.1f, 0, 0}, {1, 1, 1}, yaw45), {0.95f, 0, 0}},
-      {"small box on the ground", Shape::Box({0, -5, 0}, {50, 5, 50}), Shape::Box({3, 0.9f, -2}, {1, 1, 1}, yaw45),
+      {"small box on the ground",
+       Shape::Box({0, -5, 0}, {50, 5, 50}),
+       Shape::Box({3, 0.9f, -2}, {1, 1, 1}, yaw45),
        {3, -0.05f, -2}},
-      {"edge across edge", Shape::Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(0, 0, 45)),
-       Shape::Box({0, 2 * kR2 - 0.1f, 0}, {1, 1, 1}, Quat::Euler(45, 0, 0)), {0, kR2 - 0.05f, 0}},
+      {"edge across edge",
+       Shape::Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(0, 0, 45)),
+       Shape::Box({0, 2 * kR2 - 0.1f, 0}, {1, 1, 1}, Quat::Euler(45, 0, 0)),
+       {0, kR2 - 0.05f, 0}},
       {"sphere on a face", kUnitBox, Shape::Sphere({0.3f, 1.8f, 0}, 1), {0.3f, 0.9f, 0}},
-      {"crossed capsules", Shape::Capsule({-5, 0, 0}, {5, 0, 0}, 1), Shape::Capsule({0, 1, -5}, {0, 1, 5}, 1),
+      {"crossed capsules",
+       Shape::Capsule({-5, 0, 0}, {5, 0, 0}, 1),
+       Shape::Capsule({0, 1, -5}, {0, 1, 5}, 1),
        {0, 0.5f, 0}},
   };
   for (const Case& c : cases) {
@@ -181,8 +202,7 @@ TEST(CollisionOverlap, PushingOutAlongTheNormalSeparates) {
         EXPECT_GE(c.depth, 0);
         EXPECT_TRUE(Inside(a, c.point, 2e-3f)) << "case " << i << " depth " << c.depth;
         EXPECT_TRUE(Inside(b, c.point, 2e-3f)) << "case " << i << " depth " << c.depth;
-        EXPECT_FALSE(Overlap(a, Translated(b, c.normal * (c.depth + 0.01f))))
-            << "case " << i << " depth " << c.depth;
+        EXPECT_FALSE(Overlap(a, Translated(b, c.normal * (c.depth + 0.01f)))) << "case " << i << " depth " << c.depth;
       }
       EXPECT_GT(hits, 30);  // the random set must actually exercise contacts
     }
@@ -269,12 +289,27 @@ TEST(CollisionSweep, FastMoverStopsAtTheFirstContact) {
       {"train short of the wall", train, {0, 0, 1}, 30, wall, 30, {}},
       {"train backing away", train, {0, 0, -1}, 100, wall, 100, {}},
       {"sliding past alongside", Shape::Box({6, 2, 0}, {0.5f, 1, 1}), {0, 0, 1}, 100, wall, 100, {}},
-      {"sphere grazing a sphere", Shape::Sphere({0, 0, 0}, 1), {1, 0, 0}, 20, Shape::Sphere({10, 1, 0}, 1),
-       10 - std::sqrt(3.0f), Vec3{-std::sqrt(3.0f), -1, 0}.Normalized()},
-      {"capsule down onto a box", Shape::Capsule({-1, 5, 0}, {1, 5, 0}, 0.5f), {0, -2, 0}, 10, kUnitBox, 3.5f,
+      {"sphere grazing a sphere",
+       Shape::Sphere({0, 0, 0}, 1),
+       {1, 0, 0},
+       20,
+       Shape::Sphere({10, 1, 0}, 1),
+       10 - std::sqrt(3.0f),
+       Vec3{-std::sqrt(3.0f), -1, 0}.Normalized()},
+      {"capsule down onto a box",
+       Shape::Capsule({-1, 5, 0}, {1, 5, 0}, 0.5f),
+       {0, -2, 0},
+       10,
+       kUnitBox,
+       3.5f,
        {0, 1, 0}},
-      {"sphere onto a box edge", Shape::Sphere({0, 5, 0}, 0.5f), {0, -1, 0}, 10,
-       Shape::Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(45, 0, 0)), 5 - kR2 - 0.5f, {0, 1, 0}},
+      {"sphere onto a box edge",
+       Shape::Sphere({0, 5, 0}, 0.5f),
+       {0, -1, 0},
+       10,
+       Shape::Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(45, 0, 0)),
+       5 - kR2 - 0.5f,
+       {0, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,9 +339,7 @@ TEST(CollisionSweep, NeverPastContactAndNoTunnelling) {
         float t = SweepDistance(moving, dir, maxDist, other);
         Vec3 u = dir.Normalized();
         Contact ct;
-        if (Overlap(Translated(moving, u * t), other, &ct)) {
-          EXPECT_LE(ct.depth, kTouchTolerance) << "case " << i;
-        }
+        if (Overlap(Translated(moving, u * t), other, &ct)) { EXPECT_LE(ct.depth, kTouchTolerance) << "case " << i; }
         if (t < maxDist) {
           ++hits;
           EXPECT_LE(Distance(Translated(moving, u * t), other), kSweepSkin + 1e-4f) << "case " << i;
@@ -335,8 +368,7 @@ TEST(CollisionShapes, BoundsAreTheTightBox) {
       Shape s = RandomShape(rng, k);
       Aabb b = Bounds(s);
       ExpectNear(b.max, {Support(s, Vec3::Right()), Support(s, Vec3::Up()), Support(s, Vec3::Forward())}, 1e-4f);
-      ExpectNear(b.min, {-Support(s, -Vec3::Right()), -Support(s, -Vec3::Up()), -Support(s, -Vec3::Forward())},
-                 1e-4f);
+      ExpectNear(b.min, {-Support(s, -Vec3::Right()), -Support(s, -Vec3::Up()), -Support(s, -Vec3::Forward())}, 1e-4f);
     }
   }
 }
@@ -348,13 +380,33 @@ TEST(CollisionShapes, BadSizesAreRefusedByName) {
     const char* mentions;
   };
   const std::vector<Case> cases = {
-      {"negative half extent", [] { Shape::Box({}, {1, -1, 1}); }, "halfExtents"},
-      {"nan centre", [] { Shape::Box({NAN, 0, 0}, {1, 1, 1}); }, "center"},
-      {"zero quaternion", [] { Shape::Box({}, {1, 1, 1}, Quat{0, 0, 0, 0}); }, "rotation"},
+      {"negative half extent",
+       [] {
+         Shape::Box({}, {1, -1, 1});
+       },
+       "halfExtents"},
+      {"nan centre",
+       [] {
+         Shape::Box({NAN, 0, 0}, {1, 1, 1});
+       },
+       "center"},
+      {"zero quaternion",
+       [] {
+         Shape::Box({}, {1, 1, 1}, Quat{0, 0, 0, 0});
+       },
+       "rotation"},
       {"negative radius", [] { Shape::Sphere({}, -1); }, "radius"},
-      {"infinite capsule end", [] { Shape::Capsule({}, {0, INFINITY, 0}, 1); }, "end b"},
+      {"infinite capsule end",
+       [] {
+         Shape::Capsule({}, {0, INFINITY, 0}, 1);
+       },
+       "end b"},
       {"zero sweep direction", [] { SweepDistance(Shape::Sphere({}, 1), {}, 1, Shape::Sphere({}, 1)); }, "direction"},
-      {"negative sweep", [] { SweepDistance(Shape::Sphere({}, 1), {1, 0, 0}, -1, Shape::Sphere({}, 1)); }, "maxDist"},
+      {"negative sweep",
+       [] {
+         SweepDistance(Shape::Sphere({}, 1), {1, 0, 0}, -1, Shape::Sphere({}, 1));
+       },
+       "maxDist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
 #include "support/Fixtures.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {
@@ -64,12 +64,9 @@ TEST_F(BodiesTest, FrameTorqueBeforeAStepIsAppliedTogetherAtThatStep) {
     if (steps == 0) continue;
     ASSERT_EQ(steps, 1u);
     const float applied = rb->lastAppliedTorque().x;
-    if (applied == 200)
-      ++doubles;
-    else if (applied == 100)
-      ++singles;
-    else if (f > 0)
-      ADD_FAILURE() << "frame " << f << " applied " << applied;
+    if (applied == 200) ++doubles;
+    else if (applied == 100) ++singles;
+    else if (f > 0) ADD_FAILURE() << "frame " << f << " applied " << applied;
   }
   EXPECT_GT(doubles, 5);
   EXPECT_GT(singles, 30);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
 #include "support/Fixtures.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {
@@ -210,7 +210,10 @@ TEST_F(ContactsTest, SceneryMovedByGameCodeIsSeenAtItsNewPlace) {
          z.localPosition = Vec3{at.x, at.y, 250} - kHolder;  // 230 m short of the train...
          z.localScale = {1, 1, 240};                         // ...until it is stretched
        }},
-      {"parent moved", [](GameObject&, GameObject& h, Vec3 at) { h.localPosition = {at.x, 0, at.z - 300}; }},
+      {"parent moved",
+       [](GameObject&, GameObject& h, Vec3 at) {
+         h.localPosition = {at.x, 0, at.z - 300};
+       }},
       {"parent turned",
        [](GameObject&, GameObject& h, Vec3 at) {
          h.localPosition = {at.x, 0, at.z + 300};

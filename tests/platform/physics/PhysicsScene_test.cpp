@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/Widgets.h"
 #include "support/Fixtures.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {

@@ -102,8 +102,7 @@ TEST(RailGeometry, GradeRisesPerUnitOfTrackLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RailNetwork net;
-    PathId flat = net.BuildPath(Simple({PieceDesc{c.piece.kind, c.piece.length, c.piece.radius,
-                                                  c.piece.angleDeg, 0}}));
+    PathId flat = net.BuildPath(Simple({PieceDesc{c.piece.kind, c.piece.length, c.piece.radius, c.piece.angleDeg, 0}}));
     PathDesc d = Simple({c.piece});
     d.name = "graded";
     PathId graded = net.BuildPath(d);
@@ -370,8 +369,14 @@ TEST(RailPlace, PointPoseOffsetsToTheRightOfTravel) {
       {"on the rails", 10, 0, {0, 0, 10}},
       {"right of a northbound line", 10, 2, {2, 0, 10}},
       {"left of a northbound line", 10, -3, {-3, 0, 10}},
-      {"outside of the bend (left)", 100 + arcLen / 2, -10, {50 - 60 * std::cos(kPi / 4), 0, 100 + 60 * std::sin(kPi / 4)}},
-      {"inside of the bend (right)", 100 + arcLen / 2, 10, {50 - 40 * std::cos(kPi / 4), 0, 100 + 40 * std::sin(kPi / 4)}},
+      {"outside of the bend (left)",
+       100 + arcLen / 2,
+       -10,
+       {50 - 60 * std::cos(kPi / 4), 0, 100 + 60 * std::sin(kPi / 4)}},
+      {"inside of the bend (right)",
+       100 + arcLen / 2,
+       10,
+       {50 - 40 * std::cos(kPi / 4), 0, 100 + 40 * std::sin(kPi / 4)}},
       {"right of an eastbound line", 100 + arcLen + 20, 4, {70, 0, 146}},
   };
   for (const Case& c : cases) {
@@ -383,8 +388,7 @@ TEST(RailPlace, PointPoseOffsetsToTheRightOfTravel) {
     Vec3 fwd = pp.rotation * Vec3::Forward();
     float h = pp.headingDeg * kDeg2Rad;
     ExpectNear(fwd, {std::sin(h), 0, std::cos(h)}, 1e-4f);
-    if (c.offset != 0)
-      ExpectNear(pp.rotation * Vec3::Right(), (pp.position - onTrack.position) / c.offset, 1e-3f);
+    if (c.offset != 0) ExpectNear(pp.rotation * Vec3::Right(), (pp.position - onTrack.position) / c.offset, 1e-3f);
     ExpectNear(pp.rotation * Vec3::Up(), Vec3::Up(), 1e-4f);
   }
   EXPECT_THROW(net.PointPose(p, net.PathLength(p) + 1), RailError);

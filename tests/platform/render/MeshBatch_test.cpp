@@ -131,18 +131,17 @@ TEST(ViewFrustum, CullsSpheresOutsideTheView) {
     float r;
     bool visible;
   } cases[] = {
-      {{0, 0, 10}, 1, true},     // straight ahead
-      {{0, 0, -10}, 1, false},   // behind
-      {{0, 0, -1.2f}, 1, false}, // just behind the near plane
-      {{0, 0, -0.2f}, 1, true},  // straddles the near plane
-      {{0, 0, 150}, 1, false},   // past the far plane
-      {{0, 0, 100.5f}, 1, true}, // touches the far plane
-      {{30, 0, 10}, 1, false},   // far off to the right
-      {{6.5f, 0, 10}, 1, true},  // right edge at 30 degrees is x = 5.77; overlaps
-      {{0, -8, 10}, 1, false},   // below
+      {{0, 0, 10}, 1, true},      // straight ahead
+      {{0, 0, -10}, 1, false},    // behind
+      {{0, 0, -1.2f}, 1, false},  // just behind the near plane
+      {{0, 0, -0.2f}, 1, true},   // straddles the near plane
+      {{0, 0, 150}, 1, false},    // past the far plane
+      {{0, 0, 100.5f}, 1, true},  // touches the far plane
+      {{30, 0, 10}, 1, false},    // far off to the right
+      {{6.5f, 0, 10}, 1, true},   // right edge at 30 degrees is x = 5.77; overlaps
+      {{0, -8, 10}, 1, false},    // below
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(f.SphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
+  for (const Case& c : cases) EXPECT_EQ(f.SphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
 }
 
 }  // namespace

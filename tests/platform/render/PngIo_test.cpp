@@ -1,5 +1,5 @@
-#include <unistd.h>
 #include "platform/render/PngIo.h"
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ std::string TempPath(const std::string& name) {
 TEST(PngFile, RoundTripsWithAndWithoutAlpha) {
   const int w = 3, h = 2;
   std::vector<uint8_t> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), {uint8_t(i * 40), uint8_t(255 - i), uint8_t(i), uint8_t(100 + i)});
+  for (int i = 0; i < w * h; ++i)
+    px.insert(px.end(), {uint8_t(i * 40), uint8_t(255 - i), uint8_t(i), uint8_t(100 + i)});
   for (bool alpha : {true, false}) {
     const std::string path = TempPath(alpha ? "rgba.png" : "rgb.png");
     std::string err;

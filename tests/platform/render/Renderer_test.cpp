@@ -40,8 +40,8 @@ struct Image {
             b = static_cast<int>(want.b * 255 + 0.5f);
   if (std::abs(got.r - r) <= tol && std::abs(got.g - g) <= tol && std::abs(got.b - b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") is not ("
-                                       << r << "," << g << "," << b << ")";
+  return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") is not (" << r << ","
+                                       << g << "," << b << ")";
 }
 
 // Axis-aligned box centred on the origin, one colour, outward normals, each face
@@ -58,8 +58,7 @@ MeshData Box(Vec3 half, Color c) {
         m.vertices.push_back({centre + Scale(u, half) * float(du) + Scale(v, half) * float(dv), n, c});
       if (Dot(Cross(u, v), n) > 0)
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      else
-        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+      else m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
   return m;
 }
@@ -335,9 +334,9 @@ TEST_F(RendererTest, FogHidesFarThings) {
     r().EndFrame();
     return Capture().At(kW / 2, kH / 2);
   };
-  EXPECT_TRUE(Near(centreAt(0), {0, 1, 0}));     // 4 m away: before the fog starts
-  EXPECT_TRUE(Near(centreAt(100), fogColor));    // past its end
-  const Rgb half = centreAt(25);                 // about halfway into the fog
+  EXPECT_TRUE(Near(centreAt(0), {0, 1, 0}));   // 4 m away: before the fog starts
+  EXPECT_TRUE(Near(centreAt(100), fogColor));  // past its end
+  const Rgb half = centreAt(25);               // about halfway into the fog
   EXPECT_GT(half.r, 60);
   EXPECT_LT(half.r, 140);
   EXPECT_GT(half.g, 100);
@@ -402,7 +401,8 @@ TEST_F(RendererTest, ThousandsOfCopiesCostFewDrawCalls) {
   r().BeginFrame(kW, kH, Flat(), NoFog(), Sky{});
   int n = 0;
   for (int z = 0; z < 50; ++z)
-    for (int x = 0; x < 100; ++x, ++n) r().DrawMesh(small, Mat4::TRS({x * 0.3f - 15, -2, z * 0.5f + 20}, {}, Vec3::One()));
+    for (int x = 0; x < 100; ++x, ++n)
+      r().DrawMesh(small, Mat4::TRS({x * 0.3f - 15, -2, z * 0.5f + 20}, {}, Vec3::One()));
   for (int i = 0; i < 300; ++i) r().DrawMesh(other, Mat4::TRS({i * 0.1f - 15, 1, 30}, {}, Vec3::One()));
   for (int i = 0; i < 200; ++i) r().DrawMesh(small, Mat4::TRS({0, 0, -50.0f - i}, {}, Vec3::One()));  // behind
   r().RenderView(Front());
@@ -419,8 +419,8 @@ TEST_F(RendererTest, ThousandsOfCopiesCostFewDrawCalls) {
 
 TEST_F(RendererTest, StaticBatchDrawsAllPartsInOneCall) {
   MeshData a = Box({0.5f, 0.5f, 0.5f}, {1, 0, 0}), b = Box({0.5f, 0.5f, 0.5f}, {0, 0, 1});
-  MeshId batch = r().CreateStaticBatch({{&a, Mat4::TRS({-1.5f, 0, 0}, {}, Vec3::One())},
-                                        {&b, Mat4::TRS({1.5f, 0, 0}, {}, Vec3::One())}});
+  MeshId batch = r().CreateStaticBatch(
+      {{&a, Mat4::TRS({-1.5f, 0, 0}, {}, Vec3::One())}, {&b, Mat4::TRS({1.5f, 0, 0}, {}, Vec3::One())}});
   ASSERT_NE(batch, 0u) << r().lastError();
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
   r().DrawMesh(batch, Mat4::Identity());
@@ -451,9 +451,9 @@ TEST_F(RendererTest, BlobShadowDarkensTheGroundUnlessQualityIsLow) {
   };
   Image high = frame(Quality::High);
   const Rgb centre = high.At(kW / 2, kH / 2), edge = high.At(kW / 2 + 30, kH / 2), away = high.At(10, 10);
-  EXPECT_LT(centre.r, 180);             // darkest in the middle
-  EXPECT_GT(edge.r, centre.r + 20);     // soft towards the rim
-  EXPECT_TRUE(Near(away, {1, 1, 1}));   // untouched outside the disc
+  EXPECT_LT(centre.r, 180);            // darkest in the middle
+  EXPECT_GT(edge.r, centre.r + 20);    // soft towards the rim
+  EXPECT_TRUE(Near(away, {1, 1, 1}));  // untouched outside the disc
   Image low = frame(Quality::Low);
   EXPECT_TRUE(Near(low.At(kW / 2, kH / 2), {1, 1, 1}));
   r().DestroyMesh(ground);
@@ -665,14 +665,14 @@ TEST_F(RendererTest, OpaqueAndSeeThroughShapesOfEveryKindKeepTheirOrder) {
   const uint8_t halfWhite[4] = {255, 255, 255, 128};
   TextureId clear = r().CreateTexture(1, 1, halfWhite);
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
-  r().DrawRect({0, 0, 200, 100}, {0, 1, 0, 1});                  // opaque green
-  r().DrawRect({0, 0, 100, 100}, {1, 0, 0, 0.5f});               // half red over its left half
-  r().DrawRect({20, 20, 20, 20}, {0, 0, 1, 1}, opaque);          // an opaque picture over both
-  r().DrawRect({60, 20, 20, 20}, {1, 1, 1, 1}, clear);           // a see-through picture
+  r().DrawRect({0, 0, 200, 100}, {0, 1, 0, 1});          // opaque green
+  r().DrawRect({0, 0, 100, 100}, {1, 0, 0, 0.5f});       // half red over its left half
+  r().DrawRect({20, 20, 20, 20}, {0, 0, 1, 1}, opaque);  // an opaque picture over both
+  r().DrawRect({60, 20, 20, 20}, {1, 1, 1, 1}, clear);   // a see-through picture
   r().DrawRect({120, 10, 60, 60}, {0, 0, 1, 1}, 0, 1, FillMethod::Horizontal, 10);
-  r().DrawRect({140, 30, 20, 20}, {1, 1, 0, 1});                 // plain again, over the rounded one
+  r().DrawRect({140, 30, 20, 20}, {1, 1, 0, 1});  // plain again, over the rounded one
   r().DrawText("H", 210, 10, 60, {1, 1, 1, 1});
-  r().DrawRect({210, 0, 60, 30}, {0, 0, 0, 1});                  // hides the bottom of the letter
+  r().DrawRect({210, 0, 60, 30}, {0, 0, 0, 1});  // hides the bottom of the letter
   r().EndFrame();
   Image img = Capture();
   EXPECT_TRUE(Near(img.At(150, 90), {0, 1, 0}));
@@ -715,10 +715,10 @@ TEST_F(RendererTest, PicturesWithAFlatInsideLookTheSameDrawnInParts) {
     Rect rect;
     Color tint;
   } cases[] = {
-      {{20.3f, 30.6f, 128, 128}, {1, 1, 1, 1}},   // texel for pixel, off the pixel grid
-      {{50, 40, 70, 70}, {0.5f, 1, 0.8f, 1}},     // shrunk, tinted
-      {{60, 60, 40, 40}, {1, 1, 1, 0.6f}},        // shrunk three times, see-through
-      {{10, 10, 220, 200}, {0.9f, 0.9f, 1, 1}},   // stretched
+      {{20.3f, 30.6f, 128, 128}, {1, 1, 1, 1}},  // texel for pixel, off the pixel grid
+      {{50, 40, 70, 70}, {0.5f, 1, 0.8f, 1}},    // shrunk, tinted
+      {{60, 60, 40, 40}, {1, 1, 1, 0.6f}},       // shrunk three times, see-through
+      {{10, 10, 220, 200}, {0.9f, 0.9f, 1, 1}},  // stretched
   };
   for (const Case& c : cases) {
     Image split, whole;
@@ -923,7 +923,7 @@ TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
   ASSERT_TRUE(ReadPng(path, &img.w, &img.h, &img.px, &err)) << err;
   EXPECT_EQ(img.w, kW);
   EXPECT_EQ(img.h, kH);
-  EXPECT_TRUE(Near(img.At(0, 0), c));      // bottom rows of the frame are the last rows of the file
+  EXPECT_TRUE(Near(img.At(0, 0), c));  // bottom rows of the frame are the last rows of the file
   EXPECT_TRUE(Near(img.At(0, kH - 1), {0, 0, 0}));
   std::remove(path.c_str());
 
@@ -977,8 +977,7 @@ TEST_F(RendererTest, BadInputIsRefusedWithAReason) {
 TEST_F(RendererTest, WindowTurnsSdlInputIntoBottomLeftPixels) {
   using T = WindowEvent::Type;
   WindowEvent e;
-  while (window_->PollEvent(e)) {
-  }
+  while (window_->PollEvent(e)) {}
   const int w = window_->width(), h = window_->height();
   ASSERT_EQ(w, kW);
   ASSERT_EQ(h, kH);

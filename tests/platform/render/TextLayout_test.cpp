@@ -17,12 +17,18 @@ TEST(Utf8Decode, DecodesAndReplacesMalformedInput) {
       {"two byte", "\xC3\xA9", {0xE9}},
       {"three byte", "\xE2\x82\xAC!", {0x20AC, '!'}},
       {"four byte", "\xF0\x9F\x9A\x82", {0x1F682}},
-      {"stray continuation", "\x80" "a", {kReplacementChar, 'a'}},
+      {"stray continuation",
+       "\x80"
+       "a",
+       {kReplacementChar, 'a'}},
       {"truncated", "a\xE2\x82", {'a', kReplacementChar, kReplacementChar}},
       {"overlong", "\xC0\xAF", {kReplacementChar, kReplacementChar}},
       {"surrogate", "\xED\xA0\x80", {kReplacementChar, kReplacementChar, kReplacementChar}},
       {"past U+10FFFF", "\xF4\x90\x80\x80", {kReplacementChar, kReplacementChar, kReplacementChar, kReplacementChar}},
-      {"bad lead", "\xFF" "z", {kReplacementChar, 'z'}},
+      {"bad lead",
+       "\xFF"
+       "z",
+       {kReplacementChar, 'z'}},
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> got;

@@ -14,7 +14,8 @@ namespace {
 float Area(const std::vector<UiVertex>& v) {
   float a = 0;
   for (size_t i = 0; i + 2 < v.size(); i += 3)
-    a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+    a +=
+        std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
   return a;
 }
 
@@ -23,7 +24,7 @@ bool Covers(const std::vector<UiVertex>& v, float x, float y) {
   for (size_t i = 0; i + 2 < v.size(); i += 3) {
     auto side = [&](const UiVertex& a, const UiVertex& b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
     float d0 = side(v[i], v[i + 1]), d1 = side(v[i + 1], v[i + 2]), d2 = side(v[i + 2], v[i]);
-    bool neg = d0 < 0 || d1 < 0 || d2 < 0, pos = d0 > 0 || d1 > 0 || d2 > 0;
+    bool neg = d0 < 0 || d1 < 0 || d2<0, pos = d0> 0 || d1 > 0 || d2 > 0;
     if (!(neg && pos)) return true;
   }
   return false;
@@ -36,11 +37,11 @@ TEST(UiRect, FilledAreaMatchesFillAmount) {
     float fill;
     float area;
   } cases[] = {
-      {FillMethod::Horizontal, 1, 10000},   {FillMethod::Horizontal, 0.3f, 3000},
-      {FillMethod::Vertical, 0.75f, 7500},  {FillMethod::Radial360, 0.25f, 2500},
-      {FillMethod::Radial360, 0.5f, 5000},  {FillMethod::Radial360, 0.125f, 1250},
+      {FillMethod::Horizontal, 1, 10000},    {FillMethod::Horizontal, 0.3f, 3000},
+      {FillMethod::Vertical, 0.75f, 7500},   {FillMethod::Radial360, 0.25f, 2500},
+      {FillMethod::Radial360, 0.5f, 5000},   {FillMethod::Radial360, 0.125f, 1250},
       {FillMethod::Radial360, 0.875f, 8750}, {FillMethod::Radial360, 1, 10000},
-      {FillMethod::Horizontal, 0, 0},       {FillMethod::Radial360, -1, 0},
+      {FillMethod::Horizontal, 0, 0},        {FillMethod::Radial360, -1, 0},
       {FillMethod::Vertical, 3, 10000},
   };
   for (const Case& c : cases) {
@@ -129,13 +130,18 @@ TEST(PictureCore, IsTheLargestFlatOpaqueBoxAroundTheMiddle) {
     bool found;
   } cases[] = {
       {"flat", 16, 8, [&](int, int) { return navy; }, true},
-      {"disc", 64, 64,
-       [&](int x, int y) { return std::hypot(x - 31.5f, y - 31.5f) < 30 ? navy : clear; }, true},
-      {"outlined panel", 40, 30,
-       [&](int x, int y) { return x < 3 || y < 3 || x > 36 || y > 26 ? rim : navy; }, true},
-      {"see-through middle", 32, 32, [&](int, int) { return std::array<uint8_t, 4>{255, 255, 255, 128}; }, false},
+      {"disc", 64, 64, [&](int x, int y) { return std::hypot(x - 31.5f, y - 31.5f) < 30 ? navy : clear; }, true},
+      {"outlined panel", 40, 30, [&](int x, int y) { return x < 3 || y < 3 || x > 36 || y > 26 ? rim : navy; }, true},
+      {"see-through middle", 32, 32,
+       [&](int, int) {
+         return std::array<uint8_t, 4>{255, 255, 255, 128};
+       },
+       false},
       {"gradient", 32, 32,
-       [&](int x, int) { return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 8), 0, 0, 255}; }, false},
+       [&](int x, int) {
+         return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 8), 0, 0, 255};
+       },
+       false},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> px = Picture(c.w, c.h, c.texel);

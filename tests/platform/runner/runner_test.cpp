@@ -16,7 +16,10 @@ TEST_F(RunnerTest, FailedExpectationNamesPathWantedAndActualAndRunGoesOn) {
 }
 
 TEST_F(RunnerTest, ErrorsStopTheRunWithTheLineNumber) {
-  struct Case { const char* script; const char* says; };
+  struct Case {
+    const char* script;
+    const char* says;
+  };
   for (Case c : {Case{"frames 1\nfly away\n", "test-script:2: error: unknown step \"fly\""},
                  Case{"print /Nope.active\n", "test-script:1: error: no object at \"/Nope\""},
                  Case{"print /P:Probe.missing\n", "Probe has no field \"missing\""},
@@ -37,7 +40,10 @@ TEST_F(RunnerTest, ClickGoesThroughTheTouchPathAndRefusesBlockedOrHiddenWidgets)
   EXPECT_EQ(Script("click Hidden\n", nullptr, &err), 1);
   EXPECT_NE(err.find("is hidden"), std::string::npos) << err;
   // With the cover gone the click lands once.
-  EXPECT_EQ(Script("set /Canvas/Cover.active false\nclick Go\nexpect /P:Probe.counter == 1\n! click Hidden\n", nullptr, &err), 0) << err;
+  EXPECT_EQ(
+      Script("set /Canvas/Cover.active false\nclick Go\nexpect /P:Probe.counter == 1\n! click Hidden\n", nullptr, &err),
+      0)
+      << err;
 }
 
 TEST_F(RunnerTest, SliderAndTouchDragSetTheValue) {
@@ -45,7 +51,10 @@ TEST_F(RunnerTest, SliderAndTouchDragSetTheValue) {
   EXPECT_EQ(Script("slider Throttle 0.25\nexpect /Canvas/Throttle.value == 0.25\n", nullptr, &err), 0) << err;
   // Screen 1280x720: the slider spans x 90..390 at y 360. A drag past its right end gives 1.
   EXPECT_EQ(Script("touch 1 began 100 360\ntouch 1 moved 700 360\ntouch 1 ended 700 360\n"
-                   "expect /Canvas/Throttle.value == 1\n", nullptr, &err), 0) << err;
+                   "expect /Canvas/Throttle.value == 1\n",
+                   nullptr, &err),
+            0)
+      << err;
 }
 
 TEST_F(RunnerTest, SameScriptGivesTheSameOutput) {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneFile.h"
 #include "support/Fixtures.h"
-#include "platform/engine/ReflectionBuilder.h"
 
 namespace ts::test {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(SceneInputTest, HostileFilesAreRefusedWithPlaceAndReason) {
        "line 1, column 21: a text longer than 65536 bytes (the cap on one string)"},
       {"50 MB file", R"({"objects":[{"name":")" + std::string(50 * 1024 * 1024, 'x') + R"("}]})",
        "52428825 bytes, over the cap of 8388608"},
-      {"too many objects", [] {
+      {"too many objects",
+       [] {
          std::string s = R"({"objects":[)";
          for (int i = 0; i <= 20000; ++i) s += std::string(i ? "," : "") + "{}";
          return s + "]}";

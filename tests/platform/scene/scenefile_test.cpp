@@ -37,7 +37,8 @@ TEST_F(SceneFileTest, PrefabInstanceTakesOverridesAndRelativeReferences) {
   std::filesystem::create_directories(dir + "/scenes");
   FILE* f = std::fopen((dir + "/prefabs/Pair.json").c_str(), "w");
   std::fputs(R"({"object":{"name":"Pair","components":[{"type":"Probe","label":"root","peer":"Kid:Probe","other":"."}],
-    "children":[{"name":"Kid","components":[{"type":"Probe","label":"kid"}]}]}})", f);
+    "children":[{"name":"Kid","components":[{"type":"Probe","label":"kid"}]}]}})",
+             f);
   std::fclose(f);
   SceneFile::SetContentDir(dir);
   LoadText(R"({"objects":[
@@ -59,7 +60,8 @@ TEST_F(SceneFileTest, IncludedObjectsJoinTheSceneAndSceneWideSetsOverrideThem) {
   // The base points at an object only the including scene has.
   std::fputs(R"({"objects":[
     {"name":"Referee","components":[{"type":"Probe","label":"ref","counter":150,"other":"/Route/Goal"}]},
-    {"name":"Rig","children":[{"name":"Cam","components":[{"type":"Probe","label":"cam"}]}]}]})", f);
+    {"name":"Rig","children":[{"name":"Cam","components":[{"type":"Probe","label":"cam"}]}]}]})",
+             f);
   std::fclose(f);
   SceneFile::SetContentDir(dir);
   LoadText(R"({"include":["Base"],
@@ -97,7 +99,8 @@ TEST_F(SceneFileTest, IncludeAndSceneWideSetErrorsNameWhatAndWhere) {
       {R"({"include":["Base"],"objects":[]})", {"prefabs/Base.json", "other", "/Missing"}},
       {R"({"set":{"Referee:Probe.counter":1},"objects":[{"name":"Referee","components":[{"type":"Probe"}]}]})",
        {"set[\"Referee:Probe.counter\"]", "absolute"}},
-      {R"({"set":{"/Nobody:Probe.counter":1},"objects":[]})", {"set[\"/Nobody:Probe.counter\"]", "no object \"Nobody\""}},
+      {R"({"set":{"/Nobody:Probe.counter":1},"objects":[]})",
+       {"set[\"/Nobody:Probe.counter\"]", "no object \"Nobody\""}},
       {R"({"set":{"/A:Probe.lable":1},"objects":[{"name":"A","components":[{"type":"Probe"}]}]})",
        {"Probe has no field \"lable\""}},
   };
@@ -140,19 +143,27 @@ TEST_P(SceneFileErrors, RefusedWithFilePlaceAndReasonAndTheOldSceneStays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileErrors,
     ::testing::Values(
-        BadCase{"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", {"bad_scene.json", "line 2", "malformed JSON"}},
-        BadCase{"unknown_component", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+        BadCase{
+            "malformed", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", {"bad_scene.json", "line 2", "malformed JSON"}},
+        BadCase{"unknown_component",
+                R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
                 {"bad_scene.json", "objects[0]", "components[0].type", "unknown component \"Nope\""}},
-        BadCase{"unknown_field", R"({"objects":[{"name":"A","components":[{"type":"Probe","lable":"x"}]}]})",
+        BadCase{"unknown_field",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","lable":"x"}]}]})",
                 {"objects[0] (\"A\").components[0].lable", "Probe has no field \"lable\""}},
-        BadCase{"wrong_type", R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":"many"}]}]})",
+        BadCase{"wrong_type",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":"many"}]}]})",
                 {"counter", "expected an integer", "\"many\""}},
-        BadCase{"dangling_path", R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"/Nowhere/X"}]}]})",
+        BadCase{"dangling_path",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"/Nowhere/X"}]}]})",
                 {"other", "no object at path \"/Nowhere/X\""}},
-        BadCase{"wrong_component", R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"/A:Canvas"}]}]})",
+        BadCase{"wrong_component",
+                R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"/A:Canvas"}]}]})",
                 {"peer", "\"Canvas\" is not a Probe"}},
         BadCase{"unknown_key", R"({"objects":[{"name":"A","positon":[0,0,0]}]})", {"unknown key \"positon\""}},
-        BadCase{"missing_prefab", R"({"objects":[{"prefab":"NoSuchPrefab"}]})", {"objects[0].prefab", "no prefab \"NoSuchPrefab\""}},
+        BadCase{"missing_prefab",
+                R"({"objects":[{"prefab":"NoSuchPrefab"}]})",
+                {"objects[0].prefab", "no prefab \"NoSuchPrefab\""}},
         BadCase{"top_level", R"([1,2,3])", {"expected { \"objects\""}},
         BadCase{"bad_vector", R"({"objects":[{"name":"A","position":[1,2]}]})", {"position", "expected a vector"}}),
     [](const auto& info) { return info.param.name; });

@@ -11,27 +11,18 @@ TEST(LocalDateTimeText, ParsesOnlyTheGamesOwnForm) {
     bool ok;
   };
   const Case cases[] = {
-      {"2027-01-05 09:00:00", true},
-      {"2028-02-29 23:59:59", true},   // leap day
-      {"2000-02-29 00:00:00", true},   // leap century
-      {"1900-02-29 00:00:00", false},  // not a leap year
-      {"2027-02-29 12:00:00", false},
-      {"2027-04-31 12:00:00", false},
-      {"2027-13-01 12:00:00", false},
-      {"2027-00-10 12:00:00", false},
-      {"2027-01-00 12:00:00", false},
-      {"2027-01-05 24:00:00", false},
-      {"2027-01-05 09:60:00", false},
-      {"2027-01-05 09:00:60", false},
-      {"2027-01-05T09:00:00", false},
-      {"2027-01-05 09:00:00 ", false},
-      {" 2027-01-05 09:00:00", false},
-      {"2027-01-05 09:00", false},
+      {"2027-01-05 09:00:00", true},   {"2028-02-29 23:59:59", true},  // leap day
+      {"2000-02-29 00:00:00", true},                                   // leap century
+      {"1900-02-29 00:00:00", false},                                  // not a leap year
+      {"2027-02-29 12:00:00", false},  {"2027-04-31 12:00:00", false},
+      {"2027-13-01 12:00:00", false},  {"2027-00-10 12:00:00", false},
+      {"2027-01-00 12:00:00", false},  {"2027-01-05 24:00:00", false},
+      {"2027-01-05 09:60:00", false},  {"2027-01-05 09:00:60", false},
+      {"2027-01-05T09:00:00", false},  {"2027-01-05 09:00:00 ", false},
+      {" 2027-01-05 09:00:00", false}, {"2027-01-05 09:00", false},
       {"1/5/2027 9:00:00 AM", false},  // a culture's own form
-      {"05.01.2027 09:00:00", false},
-      {"2027-01-05 0a:00:00", false},
-      {"-027-01-05 09:00:00", false},
-      {"", false},
+      {"05.01.2027 09:00:00", false},  {"2027-01-05 0a:00:00", false},
+      {"-027-01-05 09:00:00", false},  {"", false},
   };
   for (const Case& c : cases) {
     LocalDateTime t{1999, 9, 9, 9, 9, 9};
@@ -43,9 +34,9 @@ TEST(LocalDateTimeText, ParsesOnlyTheGamesOwnForm) {
 }
 
 TEST(LocalDateTimeText, ReadsBackExactlyWhatWasWritten) {
-  for (LocalDateTime t : {LocalDateTime{2027, 1, 5, 9, 0, 0}, LocalDateTime{1970, 1, 1, 0, 0, 0},
-                          LocalDateTime{2028, 2, 29, 23, 59, 59}, LocalDateTime{9999, 12, 31, 23, 59, 59},
-                          LocalDateTime{1969, 12, 31, 23, 59, 59}}) {
+  for (LocalDateTime t :
+       {LocalDateTime{2027, 1, 5, 9, 0, 0}, LocalDateTime{1970, 1, 1, 0, 0, 0}, LocalDateTime{2028, 2, 29, 23, 59, 59},
+        LocalDateTime{9999, 12, 31, 23, 59, 59}, LocalDateTime{1969, 12, 31, 23, 59, 59}}) {
     std::string text = FormatLocalDateTime(t);
     LocalDateTime back;
     ASSERT_TRUE(ParseLocalDateTime(text, back)) << text;
@@ -62,8 +53,8 @@ TEST(LocalDateTimeArithmetic, DaysAndSecondsAcrossMonthsYearsAndLeapDays) {
   EXPECT_EQ(seconds({2028, 3, 1, 0, 0, 0}) - seconds({2028, 2, 28, 0, 0, 0}), 2 * 86400);
   EXPECT_EQ(seconds({2027, 3, 1, 0, 0, 0}) - seconds({2027, 2, 28, 0, 0, 0}), 86400);
   EXPECT_EQ(seconds({1970, 1, 1, 0, 0, 0}), 0);
-  for (int64_t s : {int64_t{0}, int64_t{-1}, int64_t{-86400}, int64_t{-86401}, int64_t{951782400},
-                    int64_t{1830297600}, int64_t{253402300799}})
+  for (int64_t s : {int64_t{0}, int64_t{-1}, int64_t{-86400}, int64_t{-86401}, int64_t{951782400}, int64_t{1830297600},
+                    int64_t{253402300799}})
     EXPECT_EQ(LocalDateTime::FromCivilSeconds(s).CivilSeconds(), s) << s;
   EXPECT_EQ(LocalDateTime::FromCivilSeconds(-1), (LocalDateTime{1969, 12, 31, 23, 59, 59}));
 }

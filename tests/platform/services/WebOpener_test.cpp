@@ -17,7 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(WebAddressCheck, OnlyPlainWebAddressesPass) {
-  struct Case { std::string url; bool ok; };
+  struct Case {
+    std::string url;
+    bool ok;
+  };
   for (const Case& c : std::vector<Case>{
            {"https://trackside.example/privacy", true},
            {"http://trackside.example/", true},
@@ -47,15 +50,17 @@ TEST(WebAddressCheck, OnlyPlainWebAddressesPass) {
            {"https://a.example:/", false},
            {"https://[2001:db8::1]/", true},
            {"https://[]/", false},
-           {"https://a.example/caf\xc3\xa9", true},                 // UTF-8 in the path is fine
-           {"https://a.example/\xc2\x85next", false},                // C1 control (NEL)
-           {"https://a.example/\x9b" "31m", false},                      // a lone C1 byte: invalid UTF-8 too
-           {"https://a.example/\xe2\x80\xaegpj.exe", false},        // U+202E right-to-left override
-           {"https://a.example/\xe2\x81\xa6x", false},              // U+2066 isolate
-           {"https://a.example/\xff\xfe", false},                    // invalid UTF-8
-           {"https://a.example/\xc0\xaf", false},                    // overlong '/'
-           {"https://a.example/\xed\xa0\x80", false},               // a surrogate
-           {"https://a.example/\x1b[2J", false},                      // terminal escape
+           {"https://a.example/caf\xc3\xa9", true},    // UTF-8 in the path is fine
+           {"https://a.example/\xc2\x85next", false},  // C1 control (NEL)
+           {"https://a.example/\x9b"
+            "31m",
+            false},                                           // a lone C1 byte: invalid UTF-8 too
+           {"https://a.example/\xe2\x80\xaegpj.exe", false},  // U+202E right-to-left override
+           {"https://a.example/\xe2\x81\xa6x", false},        // U+2066 isolate
+           {"https://a.example/\xff\xfe", false},             // invalid UTF-8
+           {"https://a.example/\xc0\xaf", false},             // overlong '/'
+           {"https://a.example/\xed\xa0\x80", false},         // a surrogate
+           {"https://a.example/\x1b[2J", false},              // terminal escape
            {"https://a.exa mple/", false},
        }) {
     SCOPED_TRACE(c.url.substr(0, 60));
@@ -74,9 +79,10 @@ class XdgOpenerTest : public ::testing::Test {
     fs::create_directories(dir);
     record = dir / "argv.bin";
     recorder = dir / "recorder.sh";
-    std::ofstream(recorder) << "#!/bin/sh\n"
-                               "{ printf 'argc=%d\\n' \"$#\"; for a in \"$@\"; do printf '%s' \"$a\"; printf '\\0'; done; } >> '"
-                            << record.string() << "'\n";
+    std::ofstream(recorder)
+        << "#!/bin/sh\n"
+           "{ printf 'argc=%d\\n' \"$#\"; for a in \"$@\"; do printf '%s' \"$a\"; printf '\\0'; done; } >> '"
+        << record.string() << "'\n";
     fs::permissions(recorder, fs::perms::owner_all);
     opener.program = recorder.string();
   }
@@ -111,8 +117,8 @@ TEST_F(XdgOpenerTest, ShellCharactersReachTheProgramAsOneUnchangedArgument) {
 
 TEST_F(XdgOpenerTest, RefusedAddressesNeverStartTheProgram) {
   LogCapture logs;
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(document.cookie)", "data:,x",
-                          "$(touch /tmp/ts_should_not_exist)"}) {
+  for (const char* bad :
+       {"file:///etc/passwd", "javascript:alert(document.cookie)", "data:,x", "$(touch /tmp/ts_should_not_exist)"}) {
     EXPECT_FALSE(opener.Open(bad)) << bad;
   }
   EXPECT_TRUE(logs.Contains("only http and https addresses are opened"));

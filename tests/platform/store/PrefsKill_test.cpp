@@ -50,8 +50,8 @@ TEST(PrefsKill, CommittedValuesSurviveSigkill) {
     while (open && Clock::now() < giveUp) {
       auto now = Clock::now();
       if (clockRunning && now >= deadline) break;
-      int waitMs = clockRunning ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count())
-                                : 100;
+      int waitMs =
+          clockRunning ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()) : 100;
       pollfd p{child.out, POLLIN, 0};
       poll(&p, 1, waitMs);
       open = test::DrainPipe(child.out, &out);
@@ -65,12 +65,12 @@ TEST(PrefsKill, CommittedValuesSurviveSigkill) {
     kill(child.pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
-    while (test::DrainPipe(child.out, &out)) {
-    }
+    while (test::DrainPipe(child.out, &out)) {}
     close(child.out);
     ASSERT_FALSE(hung) << "the writer never opened its store, output:\n" << out;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer stopped on its own (status " << status << "), output:\n" << out;
+        << "the writer stopped on its own (status " << status << "), output:\n"
+        << out;
 
     long long reported = -1;  // none this round
     for (const auto& line : test::CompleteLines(out))
@@ -103,8 +103,8 @@ TEST(PrefsKill, CommittedValuesSurviveSigkill) {
     prevLabel = label;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("[kill] %d rounds, %d killed mid-writing, %lld values saved, %.1f s\n", kRounds,
-              roundsKilledWhileWriting, last, seconds);
+  std::printf("[kill] %d rounds, %d killed mid-writing, %lld values saved, %.1f s\n", kRounds, roundsKilledWhileWriting,
+              last, seconds);
   // Guards the test itself: most kills must hit a writer that was busy saving.
   EXPECT_GE(roundsKilledWhileWriting, kRounds / 2);
 }
@@ -163,8 +163,7 @@ TEST(PrefsKill, KillWhileCreatingLeavesNoDamage) {
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
-    while (test::DrainPipe(child.out, &out)) {
-    }
+    while (test::DrainPipe(child.out, &out)) {}
     close(child.out);
     if (out.find("ready\n") == std::string::npos) ++killedBeforeReady;
 
@@ -177,8 +176,8 @@ TEST(PrefsKill, KillWhileCreatingLeavesNoDamage) {
       if (line != "start" && line != "ready") reported = std::stoll(line);
     ASSERT_GE(store->GetInt("counter"), reported);
   }
-  std::printf("[kill] creation: %d of %d rounds killed while opening (open takes %.2f ms)\n", killedBeforeReady,
-              round, std::chrono::duration<double, std::milli>(openTime).count());
+  std::printf("[kill] creation: %d of %d rounds killed while opening (open takes %.2f ms)\n", killedBeforeReady, round,
+              std::chrono::duration<double, std::milli>(openTime).count());
   EXPECT_GE(killedBeforeReady, kWantKilledWhileOpening);
 }
 

@@ -127,7 +127,10 @@ TEST(PrefsOddValues, UnreadOddKeyIsKeptBeforeItsFirstWrite) {
   StoreTempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.File("prefs.db");
-  { std::string err; ASSERT_NE(PrefsStore::Open(path, &err), nullptr) << err; }
+  {
+    std::string err;
+    ASSERT_NE(PrefsStore::Open(path, &err), nullptr) << err;
+  }
   Sql(path, "INSERT INTO prefs VALUES('TotalBar', 0, 9000000000), ('plain', 0, 3)");
   ::testing::internal::CaptureStderr();
   std::string err;
@@ -189,9 +192,11 @@ TEST(PrefsOddValues, OrphanJournalsAreMovedAsideNotReplayed) {
     {
       sqlite3* db = nullptr;
       ASSERT_EQ(sqlite3_open(dir.File("other.db").c_str(), &db), SQLITE_OK);
-      sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                       "INSERT INTO prefs VALUES('TotalCoins', 0, 99999);", nullptr, nullptr, nullptr);
+      sqlite3_exec(db,
+                   "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                   "INSERT INTO prefs VALUES('TotalCoins', 0, 99999);",
+                   nullptr, nullptr, nullptr);
       walBytes = test::ReadWholeFile(dir.File("other.db-wal"));
       sqlite3_close_v2(db);
     }
@@ -213,7 +218,10 @@ TEST(PrefsOddValues, ScratchOfADeadCreatorGoesAtEveryOpen) {
   StoreTempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.File("prefs.db");
-  { std::string err; ASSERT_NE(PrefsStore::Open(path, &err), nullptr); }
+  {
+    std::string err;
+    ASSERT_NE(PrefsStore::Open(path, &err), nullptr);
+  }
   pid_t dead = fork();
   if (dead == 0) _exit(0);
   ASSERT_GT(dead, 0);

@@ -57,8 +57,7 @@ const BadFile kBadFiles[] = {
        std::string db = MakeRealStore(p);
        test::WriteWholeFile(p, db.substr(0, db.size() / 2 + 123));
      }},
-    {"TruncatedInsideHeader",
-     [](const std::string& p) { test::WriteWholeFile(p, MakeRealStore(p).substr(0, 60)); }},
+    {"TruncatedInsideHeader", [](const std::string& p) { test::WriteWholeFile(p, MakeRealStore(p).substr(0, 60)); }},
     {"GarbageOverTablePages",
      [](const std::string& p) {
        std::string db = MakeRealStore(p);
@@ -70,8 +69,8 @@ const BadFile kBadFiles[] = {
      [](const std::string& p) {
        sqlite3* db = nullptr;
        ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-       sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);",
-                    nullptr, nullptr, nullptr);
+       sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);", nullptr,
+                    nullptr, nullptr);
        sqlite3_close(db);
      }},
     {"PrefsTableOfAnotherShape",

@@ -68,8 +68,8 @@ TEST_P(PrefsStoreKinds, FloatsRoundTripBitExact) {
 }
 
 TEST_P(PrefsStoreKinds, StringsRoundTripByteExact) {
-  const std::string cases[] = {"", "hello", std::string("nul\0inside", 10), "\xff\xfe not utf-8 \x80",
-                               "grüße, 列車", std::string(100000, 'x')};
+  const std::string cases[] = {
+      "", "hello", std::string("nul\0inside", 10), "\xff\xfe not utf-8 \x80", "grüße, 列車", std::string(100000, 'x')};
   for (const std::string& v : cases) {
     store_->SetString("s", v);
     EXPECT_EQ(store_->GetString("s", "default"), v);
@@ -142,9 +142,19 @@ TEST_P(PrefsStoreKinds, DeleteAndHasKey) {
 }
 
 TEST_P(PrefsStoreKinds, KeysAreDataNotSql) {
-  const std::vector<std::string> keys = {
-      "TotalCoins", "TRAINS", "it's", "\"quoted\"", "'; DROP TABLE prefs; --", "x' OR '1'='1",
-      "Robert'); DELETE FROM prefs;--", "?1", "%s%n", "", " spaced ", std::string("nul\0key", 7), "ключ"};
+  const std::vector<std::string> keys = {"TotalCoins",
+                                         "TRAINS",
+                                         "it's",
+                                         "\"quoted\"",
+                                         "'; DROP TABLE prefs; --",
+                                         "x' OR '1'='1",
+                                         "Robert'); DELETE FROM prefs;--",
+                                         "?1",
+                                         "%s%n",
+                                         "",
+                                         " spaced ",
+                                         std::string("nul\0key", 7),
+                                         "ключ"};
   for (size_t i = 0; i < keys.size(); ++i) store_->SetInt(keys[i], static_cast<int>(i) + 100);
   EXPECT_EQ(store_->lastError(), "");
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -271,8 +281,8 @@ TEST(PrefsStoreFile, LockedFileIsLeftAlone) {
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value=41;",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value=41;", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   std::string err;
   ::testing::internal::CaptureStderr();

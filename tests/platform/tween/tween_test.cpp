@@ -121,9 +121,12 @@ TEST_F(TweenTest, TimeScaleZeroHoldsTweens) {
 }
 
 TEST(Easing, NamedCurvesHitTheirEndsAndShapes) {
-  struct Case { const char* name; float mid; };
-  for (Case c : {Case{"Linear", 0.5f}, Case{"linear", 0.5f}, Case{"easeOutExpo", 0.96875f},
-                 Case{"isInOutExpo", 0.5f}, Case{"easeInOutExpo", 0.5f}, Case{"easeInQuad", 0.25f}}) {
+  struct Case {
+    const char* name;
+    float mid;
+  };
+  for (Case c : {Case{"Linear", 0.5f}, Case{"linear", 0.5f}, Case{"easeOutExpo", 0.96875f}, Case{"isInOutExpo", 0.5f},
+                 Case{"easeInOutExpo", 0.5f}, Case{"easeInQuad", 0.25f}}) {
     EaseFn f = EaseByName(c.name);
     EXPECT_NEAR(f(0), 0, 1e-6) << c.name;
     EXPECT_NEAR(f(1), 1, 1e-6) << c.name;

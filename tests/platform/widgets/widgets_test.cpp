@@ -47,7 +47,10 @@ TEST_F(WidgetsTest, ExpandingCanvasKeepsTheWholeReferenceOnScreenAtEveryAspect) 
   LoadText(R"({"objects":[{"name":"C","components":[{"type":"Canvas","expand":true}],"children":[
     {"name":"Row","components":[{"type":"Image","size":[1280,100]}]},
     {"name":"Column","components":[{"type":"Image","size":[100,720]}]}]}]})");
-  struct Case { int w, h; float scale; };
+  struct Case {
+    int w, h;
+    float scale;
+  };
   for (Case c : {Case{1280, 720, 1}, Case{1024, 768, 0.8f}, Case{2400, 1080, 1.5f}, Case{720, 1280, 0.5625f}}) {
     Screen::width = c.w;
     Screen::height = c.h;
@@ -67,7 +70,8 @@ TEST_F(WidgetsTest, ExpandingCanvasKeepsTheWholeReferenceOnScreenAtEveryAspect) 
 }
 
 TEST_F(WidgetsTest, PanelInFrontBlocksAndHiddenOrNonTargetsLetThrough) {
-  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+  LoadText(
+      R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Btn","components":[{"type":"Image","size":[300,100]},{"type":"Button","onClick":[{"target":"/P:Probe","method":"Tick"}]}],
       "children":[{"name":"Label","components":[{"type":"Text","text":"Go","size":[300,100]}]}]},
     {"name":"Popup","active":false,"components":[{"type":"Image","size":[600,400]}]}]}]})");
@@ -89,7 +93,8 @@ TEST_F(WidgetsTest, PanelInFrontBlocksAndHiddenOrNonTargetsLetThrough) {
 }
 
 TEST_F(WidgetsTest, ReleasingOffTheButtonPressesAndReleasesButDoesNotClick) {
-  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+  LoadText(
+      R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Brake","components":[{"type":"Image","size":[200,200]},{"type":"Button",
       "onPress":[{"target":"/P:Probe","method":"Add","arg":10}],
       "onRelease":[{"target":"/P:Probe","method":"Add","arg":100}],
@@ -108,7 +113,8 @@ TEST_F(WidgetsTest, ReleasingOffTheButtonPressesAndReleasesButDoesNotClick) {
 // A release with no press on record (a button held down outside the window, a
 // finger lifted after the scene changed under it) must not click where it lifts.
 TEST_F(WidgetsTest, AReleaseWithoutItsPressClicksNothing) {
-  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+  LoadText(
+      R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Btn","components":[{"type":"Image","size":[200,200]},{"type":"Button",
       "onPress":[{"target":"/P:Probe","method":"Add","arg":1}],
       "onClick":[{"target":"/P:Probe","method":"Add","arg":100}]}]}]}]})");
@@ -129,16 +135,21 @@ TEST_F(WidgetsTest, AReleaseWithoutItsPressClicksNothing) {
 // A real mouse or a quick tap can deliver press and release before one frame
 // runs; the button must still get its press, release and click, in that order.
 TEST_F(WidgetsTest, PressAndReleaseInOneFrameStillClick) {
-  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+  LoadText(
+      R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Btn","components":[{"type":"Image","size":[200,200]},{"type":"Button",
       "onPress":[{"target":"/P:Probe","method":"Add","arg":1}],
       "onRelease":[{"target":"/P:Probe","method":"Add","arg":10}],
       "onClick":[{"target":"/P:Probe","method":"Add","arg":100}]}]},
     {"name":"Tg","position":[400,0,0],"components":[{"type":"Toggle","size":[150,150]}]}]}]})");
   auto* probe = World::Get().Find("P")->GetComponent<Probe>();
-  struct Case { Vec2 down, up; int counter; };
+  struct Case {
+    Vec2 down, up;
+    int counter;
+  };
   // On the button; pressed on it but lifted off it (no click); outside it altogether.
-  for (const Case& c : {Case{{640, 360}, {640, 360}, 111}, Case{{640, 360}, {50, 50}, 11}, Case{{50, 50}, {640, 360}, 0}}) {
+  for (const Case& c :
+       {Case{{640, 360}, {640, 360}, 111}, Case{{640, 360}, {50, 50}, 11}, Case{{50, 50}, {640, 360}, 0}}) {
     probe->counter = 0;
     Input::FeedTouch(4, TouchPhase::Began, c.down);
     Input::FeedTouch(4, TouchPhase::Ended, c.up);
@@ -233,10 +244,13 @@ TEST_F(WidgetsTest, PromptColumnStacksShownPanelsOldestOnTop) {
   for (const char* n : {"A", "B", "C"})
     panels += std::string(R"(,{"name":")") + n + R"(","active":false,"children":[
       {"name":"Bg","components":[{"type":"Image","anchorMin":[0.5,1],"anchorMax":[0.5,1]},
-        {"type":"PanelFit","label":"/C/)" + n + R"(/Label:Text"}]},
-      {"name":"Label","components":[{"type":"Text","anchorMin":[0.5,1],"anchorMax":[0.5,1],"text":"Prompt )" + n + R"("}]}]})";
+        {"type":"PanelFit","label":"/C/)" +
+              n + R"(/Label:Text"}]},
+      {"name":"Label","components":[{"type":"Text","anchorMin":[0.5,1],"anchorMax":[0.5,1],"text":"Prompt )" +
+              n + R"("}]}]})";
   LoadText(R"({"objects":[{"name":"C","components":[{"type":"Canvas"},
-    {"type":"PromptColumn","prompts":["/C/A","/C/B","/C/C"],"top":-100}], "children":[)" + panels.substr(1) + "]}]}");
+    {"type":"PromptColumn","prompts":["/C/A","/C/B","/C/C"],"top":-100}], "children":[)" +
+           panels.substr(1) + "]}]}");
   auto rect = [](const char* n) {
     return World::Get().FindByPath(std::string("/C/") + n + "/Bg")->GetComponent<Widget>()->ScreenRectPx();
   };
@@ -260,7 +274,8 @@ TEST_F(WidgetsTest, PromptColumnStacksShownPanelsOldestOnTop) {
 }
 
 TEST_F(WidgetsTest, TwoFingersHoldTwoControlsAtOnce) {
-  LoadText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
+  LoadText(
+      R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},{"name":"C","components":[{"type":"Canvas"}],"children":[
     {"name":"Throttle","position":[-400,0,0],"components":[{"type":"Slider","size":[100,400],"direction":"BottomToTop"}]},
     {"name":"Horn","position":[400,0,0],"components":[{"type":"Image","size":[150,150]},{"type":"Button",
       "onPress":[{"target":"/P:Probe","method":"Add","arg":1}]}]}]}]})");
@@ -277,7 +292,8 @@ TEST_F(WidgetsTest, TwoFingersHoldTwoControlsAtOnce) {
 TEST_F(WidgetsTest, BindingToAMissingOperationIsRefusedAtLoad) {
   std::string err;
   auto staged = SceneFile::BuildFromText(R"({"objects":[{"name":"P","components":[{"type":"Probe"}]},
-    {"name":"B","components":[{"type":"Button","onClick":[{"target":"/P:Probe","method":"Nope"}]}]}]})", "b.json", err);
+    {"name":"B","components":[{"type":"Button","onClick":[{"target":"/P:Probe","method":"Nope"}]}]}]})",
+                                         "b.json", err);
   EXPECT_FALSE(staged);
   EXPECT_NE(err.find("Probe has no bindable operation \"Nope\""), std::string::npos) << err;
   EXPECT_NE(err.find("onClick"), std::string::npos) << err;

@@ -33,13 +33,10 @@ BroadPhase::BroadPhase(float cellSize) {
 }
 
 void BroadPhase::Check(const Aabb& b, const char* what, uint32_t user) const {
-  if (Finite(b.min) && Finite(b.max) && b.min.x <= b.max.x && b.min.y <= b.max.y &&
-      b.min.z <= b.max.z)
-    return;
+  if (Finite(b.min) && Finite(b.max) && b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.z <= b.max.z) return;
   std::ostringstream o;
-  o << "BroadPhase::" << what << ": bounds of user " << user << " (" << b.min.x << ", " << b.min.y
-    << ", " << b.min.z << ")..(" << b.max.x << ", " << b.max.y << ", " << b.max.z
-    << ") must be finite with min <= max";
+  o << "BroadPhase::" << what << ": bounds of user " << user << " (" << b.min.x << ", " << b.min.y << ", " << b.min.z
+    << ")..(" << b.max.x << ", " << b.max.y << ", " << b.max.z << ") must be finite with min <= max";
   throw std::invalid_argument(o.str());
 }
 
@@ -129,8 +126,7 @@ void BroadPhase::Update(ProxyId id, const Aabb& bounds) {
   Proxy moved = p;
   moved.box = bounds;
   Bin(moved);
-  if (moved.x0 == p.x0 && moved.z0 == p.z0 && moved.x1 == p.x1 && moved.z1 == p.z1 &&
-      moved.big == p.big) {
+  if (moved.x0 == p.x0 && moved.z0 == p.z0 && moved.x1 == p.x1 && moved.z1 == p.z1 && moved.big == p.big) {
     p.box = bounds;
     return;
   }
@@ -163,8 +159,7 @@ uint32_t BroadPhase::NextStamp() {
   return stamp_;
 }
 
-void BroadPhase::Emit(const Proxy& a, const Proxy& b,
-                      std::vector<std::pair<uint32_t, uint32_t>>& out) const {
+void BroadPhase::Emit(const Proxy& a, const Proxy& b, std::vector<std::pair<uint32_t, uint32_t>>& out) const {
   if (!Overlaps(a.box, b.box)) return;
   out.emplace_back(std::min(a.user, b.user), std::max(a.user, b.user));
 }
@@ -206,9 +201,8 @@ void BroadPhase::FindPairs(std::vector<std::pair<uint32_t, uint32_t>>& out) {
     for (int32_t x = p.x0; x <= p.x1; ++x)
       for (int32_t z = p.z0; z <= p.z1; ++z) binned_.push_back({Key(x, z), m, x, z});
   }
-  std::sort(binned_.begin(), binned_.end(), [](const Binned& a, const Binned& b) {
-    return a.key != b.key ? a.key < b.key : a.proxy < b.proxy;
-  });
+  std::sort(binned_.begin(), binned_.end(),
+            [](const Binned& a, const Binned& b) { return a.key != b.key ? a.key < b.key : a.proxy < b.proxy; });
   for (size_t i = 0; i < binned_.size();) {
     size_t end = i + 1;
     while (end < binned_.size() && binned_[end].key == binned_[i].key) ++end;

@@ -66,8 +66,8 @@ class BroadPhase {
 
   Proxy& Get(ProxyId id, const char* what);
   void Check(const Aabb& b, const char* what, uint32_t user) const;
-  void Bin(Proxy& p);                  // cell range + big flag
-  void AddStatic(ProxyId id);          // into cells or side list
+  void Bin(Proxy& p);          // cell range + big flag
+  void AddStatic(ProxyId id);  // into cells or side list
   void RemoveStatic(ProxyId id);
   void Emit(const Proxy& a, const Proxy& b, std::vector<std::pair<uint32_t, uint32_t>>& out) const;
   uint32_t NextStamp();

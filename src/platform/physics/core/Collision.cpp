@@ -16,8 +16,8 @@ float Comp(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 [[noreturn]] void BadShape(const char* what, const char* field, Vec3 v) {
   std::ostringstream o;
-  o << "Shape::" << what << ": " << field << " (" << v.x << ", " << v.y << ", " << v.z
-    << ") must be finite" << (field[0] == 'h' ? " and not negative" : "");
+  o << "Shape::" << what << ": " << field << " (" << v.x << ", " << v.y << ", " << v.z << ") must be finite"
+    << (field[0] == 'h' ? " and not negative" : "");
   throw std::invalid_argument(o.str());
 }
 
@@ -40,12 +40,9 @@ struct Frame {
   float Half(int i) const { return Comp(h, i); }
   // Half length of the box's shadow on a unit axis.
   float Radius(Vec3 axis) const {
-    return h.x * std::fabs(Dot(ax[0], axis)) + h.y * std::fabs(Dot(ax[1], axis)) +
-           h.z * std::fabs(Dot(ax[2], axis));
+    return h.x * std::fabs(Dot(ax[0], axis)) + h.y * std::fabs(Dot(ax[1], axis)) + h.z * std::fabs(Dot(ax[2], axis));
   }
-  Vec3 Corner(int bits) const {
-    return ToWorld({bits & 1 ? h.x : -h.x, bits & 2 ? h.y : -h.y, bits & 4 ? h.z : -h.z});
-  }
+  Vec3 Corner(int bits) const { return ToWorld({bits & 1 ? h.x : -h.x, bits & 2 ? h.y : -h.y, bits & 4 ? h.z : -h.z}); }
   Vec3 ClosestPoint(Vec3 p) const {
     Vec3 l = ToLocal(p);
     return ToWorld({std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y), std::clamp(l.z, -h.z, h.z)});
@@ -214,9 +211,9 @@ bool BoxRounded(const Frame& f, Vec3 a, Vec3 b, float r, Contact* out) {
 }
 
 struct SatAxis {
-  Vec3 axis;     // unit, from A to B
-  float depth;   // overlap along it (negative = gap)
-  int kind;      // 0: face of A (index), 1: face of B, 2: edge pair
+  Vec3 axis;    // unit, from A to B
+  float depth;  // overlap along it (negative = gap)
+  int kind;     // 0: face of A (index), 1: face of B, 2: edge pair
   int i, j;
 };
 
@@ -311,8 +308,7 @@ bool InBox(const Frame& f, Vec3 p, float tol) {
 // Nudges a point into the common part of two overlapping boxes by projecting
 // back and forth; only needed when a deep overlap defeats the clipping above.
 Vec3 IntoBoth(const Frame& A, const Frame& B, Vec3 p) {
-  for (int i = 0; i < 32 && !(InBox(A, p, 1e-4f) && InBox(B, p, 1e-4f)); ++i)
-    p = A.ClosestPoint(B.ClosestPoint(p));
+  for (int i = 0; i < 32 && !(InBox(A, p, 1e-4f) && InBox(B, p, 1e-4f)); ++i) p = A.ClosestPoint(B.ClosestPoint(p));
   return p;
 }
 
@@ -414,10 +410,8 @@ Shape Shape::Box(Vec3 center, Vec3 halfExtents, Quat rotation) {
   if (!Finite(center)) BadShape("Box", "center", center);
   if (!Finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0)
     BadShape("Box", "halfExtents", halfExtents);
-  float qn = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
-             rotation.w * rotation.w;
-  if (!std::isfinite(qn) || qn < 1e-12f)
-    throw std::invalid_argument("Shape::Box: rotation is not a usable quaternion");
+  float qn = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+  if (!std::isfinite(qn) || qn < 1e-12f) throw std::invalid_argument("Shape::Box: rotation is not a usable quaternion");
   Shape s;
   s.kind = ShapeKind::Box;
   s.center = center;
@@ -540,8 +534,7 @@ float Distance(const Shape& a, const Shape& b, Vec3* pointA, Vec3* pointB) {
   return gap;
 }
 
-float SweepDistance(const Shape& moving, Vec3 dir, float maxDist, const Shape& other,
-                    Vec3* hitNormal) {
+float SweepDistance(const Shape& moving, Vec3 dir, float maxDist, const Shape& other, Vec3* hitNormal) {
   if (!Finite(dir) || dir.LengthSq() < 1e-12f)
     throw std::invalid_argument("SweepDistance: direction must be finite and non-zero");
   if (!std::isfinite(maxDist) || maxDist < 0) {

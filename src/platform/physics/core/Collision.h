@@ -31,8 +31,8 @@ struct Aabb {
 };
 
 inline bool Overlaps(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+         b.min.z <= a.max.z;
 }
 
 /// Result of Overlap. `normal` is unit and points from a towards b: moving b by
@@ -65,7 +65,6 @@ float Distance(const Shape& a, const Shape& b, Vec3* pointA = nullptr, Vec3* poi
 /// further in, maxDist if it leads out. `hitNormal` (when hit) is the surface
 /// normal of `other` at the contact, facing the moving shape.
 constexpr float kSweepSkin = 1e-3f;
-float SweepDistance(const Shape& moving, Vec3 dir, float maxDist, const Shape& other,
-                    Vec3* hitNormal = nullptr);
+float SweepDistance(const Shape& moving, Vec3 dir, float maxDist, const Shape& other, Vec3* hitNormal = nullptr);
 
 }  // namespace ts::phys

@@ -52,10 +52,8 @@ template <typename... Args>
 
 // --- building -----------------------------------------------------------------
 
-RailNetwork::Piece RailNetwork::MakeGeometry(const PieceDesc& d, const Pose& start,
-                                             const std::string& where) {
-  if (!Finite(start.position) || !std::isfinite(start.headingDeg))
-    Fail(where, ": start pose is not finite");
+RailNetwork::Piece RailNetwork::MakeGeometry(const PieceDesc& d, const Pose& start, const std::string& where) {
+  if (!Finite(start.position) || !std::isfinite(start.headingDeg)) Fail(where, ": start pose is not finite");
   if (!std::isfinite(d.grade) || std::fabs(d.grade) >= 1.0f)
     Fail(where, ": grade ", d.grade, " must be a rise per unit length between -1 and 1");
   Piece p;
@@ -69,8 +67,7 @@ RailNetwork::Piece RailNetwork::MakeGeometry(const PieceDesc& d, const Pose& sta
     p.length = d.length;
     p.endHeading = p.startHeading;
   } else {
-    if (!std::isfinite(d.radius) || d.radius <= 0)
-      Fail(where, ": arc radius ", d.radius, " must be positive");
+    if (!std::isfinite(d.radius) || d.radius <= 0) Fail(where, ": arc radius ", d.radius, " must be positive");
     if (!std::isfinite(d.angleDeg) || d.angleDeg == 0 || std::fabs(d.angleDeg) > 360.0f)
       Fail(where, ": arc angle ", d.angleDeg, " must be non-zero and within +-360 degrees");
     p.length = d.radius * std::fabs(d.angleDeg) * kDeg2Rad / p.horiz;
@@ -93,19 +90,17 @@ void RailNetwork::Link(NodeId node, PieceId piece, bool atStart) {
   nodes_[node].links.push_back(Node::Link{piece, atStart, leave});
 }
 
-PieceId RailNetwork::AddPiece(const PieceDesc& desc, const Pose& start, NodeId startNode,
-                              NodeId endNode, bool enabled) {
+PieceId RailNetwork::AddPiece(const PieceDesc& desc, const Pose& start, NodeId startNode, NodeId endNode,
+                              bool enabled) {
   std::string where = "piece #" + std::to_string(pieces_.size());
   Piece p = MakeGeometry(desc, start, where);
   Vec3 end = SampleUnchecked(p, p.length).position;
-  for (auto [node, pos, label] : {std::tuple{startNode, p.start, "start"},
-                                  std::tuple{endNode, end, "end"}}) {
+  for (auto [node, pos, label] : {std::tuple{startNode, p.start, "start"}, std::tuple{endNode, end, "end"}}) {
     if (node == kNone) continue;
     if (node >= nodes_.size()) Fail(where, ": ", label, " node ", node, " does not exist");
     float gap = Distance(nodes_[node].position, pos);
     if (gap > kJoinTolerance)
-      Fail(where, ": ", label, " ", Fmt(pos), " is ", gap, " m from node ", node, " at ",
-           Fmt(nodes_[node].position));
+      Fail(where, ": ", label, " ", Fmt(pos), " is ", gap, " m from node ", node, " at ", Fmt(nodes_[node].position));
   }
   p.enabled = enabled;
   p.startNode = startNode != kNone ? startNode : MakeNode(p.start);
@@ -123,8 +118,7 @@ std::string RailNetwork::PathLabel(PathId id) const {
 }
 
 PathId RailNetwork::BuildPath(const PathDesc& desc) {
-  const std::string label =
-      desc.name.empty() ? "path #" + std::to_string(paths_.size()) : "path '" + desc.name + "'";
+  const std::string label = desc.name.empty() ? "path #" + std::to_string(paths_.size()) : "path '" + desc.name + "'";
   if (!desc.name.empty() && FindPath(desc.name) != kNone) Fail(label, ": name already used");
   if (desc.pieces.empty()) Fail(label, ": has no pieces");
 
@@ -186,9 +180,8 @@ PathId RailNetwork::BuildPath(const PathDesc& desc) {
     if (off <= kSplitEpsilon) off = 0;
     cuts.push_back({i, off, k});
   }
-  std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-    return a.piece != b.piece ? a.piece < b.piece : a.offset < b.offset;
-  });
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.piece != b.piece ? a.piece < b.piece : a.offset < b.offset; });
 
   // Split the pieces at the interior points; remember the boundary each point lands on.
   std::vector<PieceDesc> parts;
@@ -232,9 +225,8 @@ PathId RailNetwork::BuildPath(const PathDesc& desc) {
   if (endNode != kNone) {
     float gap = Distance(pose.position, nodes_[endNode].position);
     if (gap > kJoinTolerance)
-      Fail(label, ": ends at ", Fmt(pose.position), ", ", gap, " m from endAt point '",
-           desc.endAt.point, "' of path '", desc.endAt.path, "' at ",
-           Fmt(nodes_[endNode].position));
+      Fail(label, ": ends at ", Fmt(pose.position), ", ", gap, " m from endAt point '", desc.endAt.point, "' of path '",
+           desc.endAt.path, "' at ", Fmt(nodes_[endNode].position));
   }
 
   Path path;
@@ -255,8 +247,7 @@ PathId RailNetwork::BuildPath(const PathDesc& desc) {
   path.length = static_cast<float>(along);
   for (size_t k = 0; k < desc.points.size(); ++k) {
     size_t b = pointBoundary[k];
-    NodeId nd = b < path.pieces.size() ? pieces_[path.pieces[b]].startNode
-                                       : pieces_[path.pieces.back()].endNode;
+    NodeId nd = b < path.pieces.size() ? pieces_[path.pieces[b]].startNode : pieces_[path.pieces.back()].endNode;
     path.points.push_back({desc.points[k].name, static_cast<float>(boundaryDist[b]), nd});
   }
   paths_.push_back(std::move(path));
@@ -275,8 +266,7 @@ const RailNetwork::Path& RailNetwork::GetPath(PathId id, const char* what) const
   return paths_[id];
 }
 
-const RailNetwork::NamedPoint& RailNetwork::GetPoint(const Path& p, const std::string& name,
-                                                     const char* what) const {
+const RailNetwork::NamedPoint& RailNetwork::GetPoint(const Path& p, const std::string& name, const char* what) const {
   for (const NamedPoint& np : p.points)
     if (np.name == name) return np;
   Fail(what, ": path '", p.name, "' has no point '", name, "'");
@@ -291,9 +281,7 @@ PathId RailNetwork::FindPath(const std::string& name) const {
 
 float RailNetwork::PathLength(PathId path) const { return GetPath(path, "PathLength").length; }
 
-const std::vector<PieceId>& RailNetwork::PathPieces(PathId path) const {
-  return GetPath(path, "PathPieces").pieces;
-}
+const std::vector<PieceId>& RailNetwork::PathPieces(PathId path) const { return GetPath(path, "PathPieces").pieces; }
 
 float RailNetwork::PointDistance(PathId path, const std::string& point) const {
   return GetPoint(GetPath(path, "PointDistance"), point, "PointDistance").distance;

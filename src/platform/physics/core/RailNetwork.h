@@ -53,9 +53,7 @@ struct PieceDesc {
   float angleDeg = 0;  // arc: signed turn, + = right
   float grade = 0;     // rise per unit of track length
 };
-inline PieceDesc Straight(float length, float grade = 0) {
-  return {PieceKind::Straight, length, 0, 0, grade};
-}
+inline PieceDesc Straight(float length, float grade = 0) { return {PieceKind::Straight, length, 0, 0, grade}; }
 inline PieceDesc Arc(float radius, float angleDeg, float grade = 0) {
   return {PieceKind::Arc, 0, radius, angleDeg, grade};
 }
@@ -78,13 +76,13 @@ struct PathRef {
 };
 
 struct PathDesc {
-  std::string name;          // unique, used by PathRef and in error messages
-  Pose start;                // used when startAt is empty
-  PathRef startAt;           // leave from this point (position, heading and node)
-  PathRef endAt;             // optional: the last piece must end on this point and joins its node
+  std::string name;  // unique, used by PathRef and in error messages
+  Pose start;        // used when startAt is empty
+  PathRef startAt;   // leave from this point (position, heading and node)
+  PathRef endAt;     // optional: the last piece must end on this point and joins its node
   std::vector<PieceDesc> pieces;
   std::vector<PathPoint> points;
-  bool enabled = true;       // initial enable flag of every piece
+  bool enabled = true;  // initial enable flag of every piece
 };
 
 struct RailSample {
@@ -125,8 +123,8 @@ struct LocateResult {
 struct Node {
   struct Link {
     PieceId piece;
-    bool atStart;    // the piece's start (true) or end (false) is here
-    Vec3 leaveDir;   // plan direction pointing away from the node along the piece
+    bool atStart;   // the piece's start (true) or end (false) is here
+    Vec3 leaveDir;  // plan direction pointing away from the node along the piece
   };
   Vec3 position;
   std::vector<Link> links;  // in the order pieces were added
@@ -140,8 +138,8 @@ class RailNetwork {
   /// Adds one piece from `start`. If startNode / endNode are given the piece
   /// joins them (the positions must match within kJoinTolerance), otherwise a
   /// fresh node is made.
-  PieceId AddPiece(const PieceDesc& desc, const Pose& start, NodeId startNode = kNone,
-                   NodeId endNode = kNone, bool enabled = true);
+  PieceId AddPiece(const PieceDesc& desc, const Pose& start, NodeId startNode = kNone, NodeId endNode = kNone,
+                   bool enabled = true);
 
   /// Builds a whole route. Named points in the middle of a piece split it so a
   /// branch can leave there.

@@ -36,8 +36,8 @@ std::string FarVersion(const std::string& name);
 /// scatter beside a Scenery's rail (tall or low kinds, as its treeShare picks) and the ground
 /// tiles (100 x 100) under the route. Empty parts are simply not laid.
 struct Dressing {
-  std::string trackPiece;           ///< 10 long, running along +z from its origin
-  std::vector<std::string> tall;    ///< picked from when the scatter draws a tall thing
+  std::string trackPiece;         ///< 10 long, running along +z from its origin
+  std::vector<std::string> tall;  ///< picked from when the scatter draws a tall thing
   std::vector<std::string> low;
   std::string groundNear, groundFar;
 };

@@ -201,10 +201,8 @@ bool EarClip(const std::vector<Vec2>& p, std::vector<uint32_t>& out) {
     if (!cut) return false;
   }
   float cr = Cross2(p[idx[0]], p[idx[1]], p[idx[2]]);
-  if (cr > eps)
-    out.insert(out.end(), {idx[0], idx[1], idx[2]});
-  else if (cr < -eps)
-    return false;
+  if (cr > eps) out.insert(out.end(), {idx[0], idx[1], idx[2]});
+  else if (cr < -eps) return false;
   return true;
 }
 
@@ -530,10 +528,8 @@ MeshBuilder& MeshBuilder::AddLoft(std::span<const Vec2> profile, std::span<const
       size_t j = (i + 1) % n;
       Vec3 a = at(r, i), b = at(r, j), c = at(r + 1, j), d = at(r + 1, i);
       Color col = color(static_cast<int>(r), static_cast<int>(i));
-      if (flip)
-        AddQuad(a, d, c, b, col);
-      else
-        AddQuad(a, b, c, d, col);
+      if (flip) AddQuad(a, d, c, b, col);
+      else AddQuad(a, b, c, d, col);
     }
   }
   std::vector<Vec3> cap(n);

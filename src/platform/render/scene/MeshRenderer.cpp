@@ -1,7 +1,7 @@
 #include "platform/render/scene/MeshRenderer.h"
 
-#include "platform/physics/Physics.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 

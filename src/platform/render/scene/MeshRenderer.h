@@ -14,10 +14,10 @@ class MeshRenderer : public Component {
   TS_COMPONENT(MeshRenderer, Component)
  public:
   std::string mesh = "marker_cube";
-  Color color{1, 1, 1, 1};    ///< tint multiplied with the mesh's own colours
-  bool castShadow = false;    ///< a soft blob on the ground under it
+  Color color{1, 1, 1, 1};  ///< tint multiplied with the mesh's own colours
+  bool castShadow = false;  ///< a soft blob on the ground under it
   float shadowRadius = 2;
-  bool isStatic = false;      ///< never moves: baked into the scene's static batches
+  bool isStatic = false;  ///< never moves: baked into the scene's static batches
   /// Optional surface picture over the colours (one of art::SurfaceNames()), repeating `textureRepeat` times a metre. A textured
   /// mesh is drawn on its own, never baked into a static batch.
   std::string texture;
@@ -45,13 +45,13 @@ class Scenery : public Component {
  public:
   Ref<RailCollider> rail;
   int seed = 1;
-  float spacing = 14;        ///< along the rail between scatter rows
-  float clearance = 9;       ///< nothing closer to the track than this
-  float width = 120;         ///< how far out things are scattered
-  float treeShare = 0.75f;   ///< trees vs rocks
-  bool hills = true;         ///< rolling terrain tiles beyond the scatter band
-  std::string groundNear;    ///< mesh of the flat ground by the line (empty: the dressing's)
-  std::string groundFar;     ///< mesh of the rolling ground further out (empty: the dressing's)
+  float spacing = 14;       ///< along the rail between scatter rows
+  float clearance = 9;      ///< nothing closer to the track than this
+  float width = 120;        ///< how far out things are scattered
+  float treeShare = 0.75f;  ///< trees vs rocks
+  bool hills = true;        ///< rolling terrain tiles beyond the scatter band
+  std::string groundNear;   ///< mesh of the flat ground by the line (empty: the dressing's)
+  std::string groundFar;    ///< mesh of the rolling ground further out (empty: the dressing's)
 };
 
 }  // namespace ts

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/physics/Physics.h"
 #include "platform/engine/ReflectionBuilder.h"
+#include "platform/physics/Physics.h"
 
 namespace ts {
 
@@ -50,7 +50,8 @@ bool BuildRailLineMesh(const RailLineRenderer& line, render::MeshData& out) {
       const float w = line.wobble * Waver(s, side * 3.1f);
       Vec3 l, r;
       Quat q;
-      if (!rc->PoseAt(s, off + w - line.lineWidth * 0.5f, l, q) || !rc->PoseAt(s, off + w + line.lineWidth * 0.5f, r, q))
+      if (!rc->PoseAt(s, off + w - line.lineWidth * 0.5f, l, q) ||
+          !rc->PoseAt(s, off + w + line.lineWidth * 0.5f, r, q))
         return false;
       l += up;
       r += up;

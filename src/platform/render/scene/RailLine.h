@@ -17,15 +17,15 @@ class RailCollider;
 class RailLineRenderer : public Component {
   TS_COMPONENT(RailLineRenderer, Component)
  public:
-  Ref<RailCollider> rail;     ///< the route drawn (empty: the RailCollider on this object)
+  Ref<RailCollider> rail;  ///< the route drawn (empty: the RailCollider on this object)
   Color color{0.22f, 0.22f, 0.25f, 1};
-  float gauge = 0.8f;         ///< between the two strokes' centres
+  float gauge = 0.8f;  ///< between the two strokes' centres
   float lineWidth = 0.09f;
-  float tieSpacing = 0.55f;   ///< between cross strokes (0: none)
+  float tieSpacing = 0.55f;  ///< between cross strokes (0: none)
   float tieLength = 1.25f;
   float tieWidth = 0.08f;
-  float wobble = 0.015f;      ///< hand-drawn waver of the strokes, units
-  float lift = 0.02f;         ///< above the rail's level
+  float wobble = 0.015f;  ///< hand-drawn waver of the strokes, units
+  float lift = 0.02f;     ///< above the rail's level
 };
 
 /// The route's strokes; false while the rail is not built.

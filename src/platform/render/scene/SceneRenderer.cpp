@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "platform/engine/SmallSort.h"
+#include "platform/image/Picture.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/procedural/Art.h"
 #include "platform/render/procedural/Surfaces.h"
 #include "platform/render/scene/MeshRenderer.h"
-#include "platform/image/Picture.h"
 #include "platform/render/sprites/Sprites.h"
 #include "platform/widgets/Widgets.h"
 
@@ -59,10 +59,8 @@ render::TextureId SceneRenderer::Surface(const std::string& name) {
   if (it != surfaces_.end()) return it->second;
   std::vector<uint8_t> rgba;
   render::TextureId id = 0;
-  if (art::BuildSurface(name, 128, rgba))
-    id = r_.CreateTexture(128, 128, rgba.data());
-  else
-    LogWarning("render", "no surface called \"" + name + "\"; drawing the plain colours");
+  if (art::BuildSurface(name, 128, rgba)) id = r_.CreateTexture(128, 128, rgba.data());
+  else LogWarning("render", "no surface called \"" + name + "\"; drawing the plain colours");
   surfaces_[name] = id;
   return id;
 }
@@ -103,8 +101,7 @@ render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
   if (it != sprites_.end()) return it->second;
   sprites::SpriteImage img;
   render::TextureId id = 0;
-  if (sprites::Draw(name, size, img))
-    id = r_.CreateTexture(img.width, img.height, img.rgba.data());
+  if (sprites::Draw(name, size, img)) id = r_.CreateTexture(img.width, img.height, img.rgba.data());
   else if (std::none_of(sprites_.begin(), sprites_.end(), [&](const auto& e) { return e.first.name == name; }))
     LogWarning("render", "no sprite called \"" + name + "\"");
   sprites_.emplace(SpriteEntry{name, size}, id);
@@ -186,14 +183,18 @@ void SceneRenderer::RebuildStatic() {
           // Keep clear of every other drawn rail too.
           bool nearTrack = false;
           for (const Vec3& t : samples)
-            if ((Vec3{t.x - p.x, 0, t.z - p.z}).LengthSq() < sc->clearance * sc->clearance) { nearTrack = true; break; }
+            if ((Vec3{t.x - p.x, 0, t.z - p.z}).LengthSq() < sc->clearance * sc->clearance) {
+              nearTrack = true;
+              break;
+            }
           if (nearTrack) continue;
           bool tree = rng.Uniform() < sc->treeShare;
           const std::vector<std::string>& kinds = tree ? dressing.tall : dressing.low;
           const uint64_t pick = rng.Next();
           float sz = tree ? rng.Range(0.8f, 1.5f) : rng.Range(0.6f, 1.8f);
           if (kinds.empty()) continue;
-          add(kinds[pick % kinds.size()], Mat4::TRS({p.x, p.y - 0.35f, p.z}, Quat::Euler(0, rng.Range(0, 360), 0), {sz, sz, sz}));
+          add(kinds[pick % kinds.size()],
+              Mat4::TRS({p.x, p.y - 0.35f, p.z}, Quat::Euler(0, rng.Range(0, 360), 0), {sz, sz, sz}));
         }
       }
     }
@@ -201,8 +202,10 @@ void SceneRenderer::RebuildStatic() {
       // Rolling tiles beyond the scatter band, and flat grass under it.
       float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
       for (const Vec3& t : samples) {
-        minX = std::min(minX, t.x); maxX = std::max(maxX, t.x);
-        minZ = std::min(minZ, t.z); maxZ = std::max(maxZ, t.z);
+        minX = std::min(minX, t.x);
+        maxX = std::max(maxX, t.x);
+        minZ = std::min(minZ, t.z);
+        maxZ = std::max(maxZ, t.z);
       }
       float margin = sc->width + 300;
       for (float x = std::floor((minX - margin) / 100) * 100; x <= maxX + margin; x += 100)
@@ -210,7 +213,10 @@ void SceneRenderer::RebuildStatic() {
           float best = 1e18f, y = 0;
           for (const Vec3& t : samples) {
             float d = (t.x - x - 50) * (t.x - x - 50) + (t.z - z - 50) * (t.z - z - 50);
-            if (d < best) { best = d; y = t.y; }
+            if (d < best) {
+              best = d;
+              y = t.y;
+            }
           }
           float dist = std::sqrt(best);
           if (dist > sc->width + 450) continue;
@@ -258,8 +264,7 @@ void SceneRenderer::Draw(int w, int h) {
       if (!c->enabled()) continue;
       if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()); mr && (!mr->isStatic || !mr->texture.empty()))
         dynamic_.push_back(mr);
-      else if (auto* line = dynamic_cast<RailLineRenderer*>(c.get()))
-        lines_.push_back(line);
+      else if (auto* line = dynamic_cast<RailLineRenderer*>(c.get())) lines_.push_back(line);
       else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
       else if (auto* env = dynamic_cast<Environment*>(c.get())) {
         sky.top = env->skyTop;
@@ -296,7 +301,8 @@ void SceneRenderer::Draw(int w, int h) {
       const float dist = d.Length();
       if (dist - c.radius > reach) continue;
       const bool useFar = dist > kFarChunkDistance;
-      for (uint32_t i = c.first; i < c.first + c.count; ++i) r_.DrawMesh(useFar ? parts_[i].far : parts_[i].near, parts_[i].model);
+      for (uint32_t i = c.first; i < c.first + c.count; ++i)
+        r_.DrawMesh(useFar ? parts_[i].far : parts_[i].near, parts_[i].model);
     }
     for (RailLineRenderer* line : lines_)
       if (render::MeshId id = railLines_.MeshFor(*line)) r_.DrawMesh(id, Mat4::Identity());
@@ -362,7 +368,7 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     c.a *= alpha;
     if (auto* b = o.GetComponent<Button>(); b && b->pressed()) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
     if (auto* b = o.GetComponent<Button>(); b && !b->interactable) c.a *= 0.5f;
-    render::FillMethod fm = img->fillMethod == FillMethod::Vertical   ? render::FillMethod::Vertical
+    render::FillMethod fm = img->fillMethod == FillMethod::Vertical    ? render::FillMethod::Vertical
                             : img->fillMethod == FillMethod::Radial360 ? render::FillMethod::Radial360
                                                                        : render::FillMethod::Horizontal;
     float turn = o.localEulerAngles().z;
@@ -392,16 +398,32 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
     float radius = (vertical ? r.w : r.h) * 0.5f;
     Color track = s->trackColor, fill = s->fillColor, handle = s->handleColor;
-    track.a *= alpha; fill.a *= alpha; handle.a *= alpha;
+    track.a *= alpha;
+    fill.a *= alpha;
+    handle.a *= alpha;
     r_.DrawRect(r, track, 0, 1, render::FillMethod::Horizontal, radius);
     float v = Clamp01(s->value);
     render::Rect f = r;
     Vec2 hp;
     switch (s->direction) {
-      case SliderDirection::LeftToRight: f.w = r.w * v; hp = {r.x + f.w, r.y + r.h * 0.5f}; break;
-      case SliderDirection::RightToLeft: f.w = r.w * v; f.x = r.x + r.w - f.w; hp = {f.x, r.y + r.h * 0.5f}; break;
-      case SliderDirection::BottomToTop: f.h = r.h * v; hp = {r.x + r.w * 0.5f, r.y + f.h}; break;
-      case SliderDirection::TopToBottom: f.h = r.h * v; f.y = r.y + r.h - f.h; hp = {r.x + r.w * 0.5f, f.y}; break;
+      case SliderDirection::LeftToRight:
+        f.w = r.w * v;
+        hp = {r.x + f.w, r.y + r.h * 0.5f};
+        break;
+      case SliderDirection::RightToLeft:
+        f.w = r.w * v;
+        f.x = r.x + r.w - f.w;
+        hp = {f.x, r.y + r.h * 0.5f};
+        break;
+      case SliderDirection::BottomToTop:
+        f.h = r.h * v;
+        hp = {r.x + r.w * 0.5f, r.y + f.h};
+        break;
+      case SliderDirection::TopToBottom:
+        f.h = r.h * v;
+        f.y = r.y + r.h - f.h;
+        hp = {r.x + r.w * 0.5f, f.y};
+        break;
     }
     if (v > 0.001f) r_.DrawRect(f, fill, 0, 1, render::FillMethod::Horizontal, radius);
     float hs = radius * 2.6f;

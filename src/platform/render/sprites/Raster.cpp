@@ -34,7 +34,7 @@ float Polygon::Dist(Vec2 p) const {
     const float h = std::clamp(Dot2(w, e) * invEdge2[size_t(j)], 0.0f, 1.0f);
     const Vec2 q = w - e * h;
     best = std::min(best, Dot2(q, q));
-    const bool up = p.y >= a.y, below = p.y < b.y, left = e.x * w.y > e.y * w.x;
+    const bool up = p.y >= a.y, below = p.y<b.y, left = e.x * w.y> e.y * w.x;
     if ((up && below && left) || (!up && !below && !left)) inside = !inside;
   }
   const float d = std::sqrt(best);
@@ -100,8 +100,7 @@ float Pie::Dist(Vec2 p) const {
   return std::max(l, m * side);
 }
 
-Raster::Raster(int size)
-    : size_(size), px_(2.0f / float(size)), acc_(size_t(size) * size_t(size) * 4, 0.0f) {}
+Raster::Raster(int size) : size_(size), px_(2.0f / float(size)), acc_(size_t(size) * size_t(size) * 4, 0.0f) {}
 
 void Raster::Resolve(SpriteImage& out) const {
   out.width = out.height = size_;

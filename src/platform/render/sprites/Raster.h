@@ -195,19 +195,33 @@ struct AroundOf {
 };
 
 template <class A, class B>
-UnionOf<A, B> Union(A a, B b) { return {a, b}; }
+UnionOf<A, B> Union(A a, B b) {
+  return {a, b};
+}
 template <class A, class B, class... R>
-auto Union(A a, B b, R... rest) { return Union(UnionOf<A, B>{a, b}, rest...); }
+auto Union(A a, B b, R... rest) {
+  return Union(UnionOf<A, B>{a, b}, rest...);
+}
 template <class A, class B>
-MinusOf<A, B> Minus(A a, B b) { return {a, b}; }
+MinusOf<A, B> Minus(A a, B b) {
+  return {a, b};
+}
 template <class A, class B>
-AndOf<A, B> And(A a, B b) { return {a, b}; }
+AndOf<A, B> And(A a, B b) {
+  return {a, b};
+}
 template <class A>
-GrownBy<A> Grow(A a, float r) { return {a, r}; }
+GrownBy<A> Grow(A a, float r) {
+  return {a, r};
+}
 template <class A>
-OutlineOf<A> Outline(A a, float hw) { return {a, hw}; }
+OutlineOf<A> Outline(A a, float hw) {
+  return {a, hw};
+}
 template <class A>
-AroundOf<A> Around(A a, Vec2 c, int count) { return {a, c, count}; }
+AroundOf<A> Around(A a, Vec2 c, int count) {
+  return {a, c, count};
+}
 
 // ---- the pixel grid ----
 

@@ -18,7 +18,10 @@ struct Entry {
 // The engine's own "circle" is the slider handle widgets draw when a scene names none.
 std::vector<Entry>& Entries() {
   static std::vector<Entry> entries{
-      {"circle", [](Raster& r) { r.Fill(Circle{{0, 0}, 0.96f}, kWhite); }},
+      {"circle",
+       [](Raster& r) {
+         r.Fill(Circle{{0, 0}, 0.96f}, kWhite);
+       }},
   };
   return entries;
 }

@@ -23,12 +23,16 @@ size_t Count(const std::vector<std::string>& names, const std::string& n) {
 }
 
 TEST(MeshCatalogue, RegisteredRecipeBuildsAndAReplacementKeepsItsPlace) {
-  art::Register("catalogue_test_box", [](render::MeshBuilder& b) { b.AddBox({0, 0, 0}, {1, 1, 1}, Color{1, 0, 0, 1}); });
+  art::Register("catalogue_test_box", [](render::MeshBuilder& b) {
+    b.AddBox({0, 0, 0}, {1, 1, 1}, Color{1, 0, 0, 1});
+  });
   const std::vector<std::string> before = art::Names();
   const auto at = std::find(before.begin(), before.end(), "catalogue_test_box") - before.begin();
   render::MeshData small, big;
   ASSERT_TRUE(art::Build("catalogue_test_box", small));
-  art::Register("catalogue_test_box", [](render::MeshBuilder& b) { b.AddBox({0, 0, 0}, {4, 4, 4}, Color{1, 0, 0, 1}); });
+  art::Register("catalogue_test_box", [](render::MeshBuilder& b) {
+    b.AddBox({0, 0, 0}, {4, 4, 4}, Color{1, 0, 0, 1});
+  });
   ASSERT_TRUE(art::Build("catalogue_test_box", big));
   EXPECT_GT(render::ComputeAabb(big).Size().x, render::ComputeAabb(small).Size().x * 3);
   const std::vector<std::string> after = art::Names();
@@ -58,7 +62,8 @@ TEST(Catalogues, RefuseEntriesWithoutANameOrAMaker) {
       {"mesh without recipe", [] { art::Register("catalogue_test_empty", nullptr); }, "art::Register"},
       {"surface without pattern", [] { art::RegisterSurface("catalogue_test_empty", nullptr); }, "RegisterSurface"},
       {"sprite without drawer", [] { sprites::Register("catalogue_test_empty", nullptr); }, "sprites::Register"},
-      {"clip without recipe", [] { audio::RegisterStandardClip("catalogue_test_empty", nullptr); }, "RegisterStandardClip"},
+      {"clip without recipe", [] { audio::RegisterStandardClip("catalogue_test_empty", nullptr); },
+       "RegisterStandardClip"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +86,9 @@ TEST(Catalogues, SurfaceAndSpriteDrawWhatWasRegistered) {
   EXPECT_EQ(px[15 * 4], 255);  // clamped to 1
   EXPECT_FALSE(art::BuildSurface("catalogue_test_half", 24, px)) << "not a power of two";
 
-  sprites::Register("catalogue_test_dot", [](sprites::Raster& r) { r.Fill(sprites::Circle{{0, 0}, 0.5f}, sprites::kWhite); });
+  sprites::Register("catalogue_test_dot", [](sprites::Raster& r) {
+    r.Fill(sprites::Circle{{0, 0}, 0.5f}, sprites::kWhite);
+  });
   sprites::SpriteImage img;
   ASSERT_TRUE(sprites::Draw("catalogue_test_dot", 32, img));
   const auto alpha = [&](int x, int y) { return img.rgba[(static_cast<size_t>(y) * 32 + x) * 4 + 3]; };

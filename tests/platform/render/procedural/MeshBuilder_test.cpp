@@ -103,9 +103,7 @@ TEST(MeshBuilder, ClosedShapesAreWatertightOutwardAndOfTheRightVolume) {
     EXPECT_EQ(MeshProblem(b.Mesh()), "");
     EXPECT_TRUE(Watertight(b.Mesh()));
     EXPECT_NEAR(SignedVolume(b.Mesh()), c.volume, 1e-3 * c.volume);
-    if (c.triangles) {
-      EXPECT_EQ(b.TriangleCount(), c.triangles);
-    }
+    if (c.triangles) { EXPECT_EQ(b.TriangleCount(), c.triangles); }
   }
 }
 
