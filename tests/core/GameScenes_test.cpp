@@ -4,26 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/AppStart.h"
-#include "support/Fixtures.h"
-#include "support/Probe.h"
+#include "support/ProbeFixture.h"
 
 namespace ts::test {
 namespace {
 
 class LifecycleTest : public WorldTest {};
-
-class DelaysTest : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    Probe::log.clear();
-    probe = World::Get().CreateObject("d")->AddComponent<Probe>();
-    probe->label = "d";
-    Frames(1);
-    Probe::log.clear();
-  }
-  Probe* probe = nullptr;
-};
 
 TEST_F(LifecycleTest, StaticInstanceReadsEmptyAfterSceneUnload) {
   LoadText(R"({"objects":[{"prefab":"GameManager"},{"name":"X","components":[{"type":"IsMultiplayerCheck"}]}]})");

@@ -73,6 +73,19 @@ void Simulation::IntegrateFree(Rigidbody& rb, float dt) {
 
 // --- trains ----------------------------------------------------------------------
 
+namespace {
+// A body keeps the place and turn it has in the world, expressed against the spine at its `along`.
+template <class Body, class TrainSpine>
+void HoldWhereItStands(Body& b, const rail::RailNetwork& net, const TrainSpine& spine, const WorldXf& xf) {
+  const rail::RailSample smp = net.SampleCursor(spine.At(net, b.along));
+  const Quat frame = Quat::LookRotation(smp.tangent);
+  b.offset = frame.Inverse() * (xf.pos - smp.position);
+  b.relative = (frame.Inverse() * xf.rot).Normalized();
+  b.tangent = smp.tangent;
+  b.spin = 0;
+}
+}  // namespace
+
 void Simulation::Gather(Vehicle& vs) {
   vs.needGather = false;
   vs.generation = rails.generation();
@@ -138,12 +151,7 @@ void Simulation::Gather(Vehicle& vs) {
       VBody& b = vs.bodies[i];
       const WorldXf xf = WorldPose(b.rb->gameObject());
       b.along = std::clamp(vs.bodies[ref].along + Dot(xf.pos - at.position, at.tangent), 0.0f, vs.spine.length());
-      const rail::RailSample smp = net.SampleCursor(vs.spine.At(net, b.along));
-      const Quat frame = Quat::LookRotation(smp.tangent);
-      b.offset = frame.Inverse() * (xf.pos - smp.position);
-      b.relative = (frame.Inverse() * xf.rot).Normalized();
-      b.tangent = smp.tangent;
-      b.spin = 0;
+      HoldWhereItStands(b, net, vs.spine, xf);
     }
     return;
   }
@@ -191,12 +199,7 @@ bool Simulation::Lay(Vehicle& vs, Vec3 forward, const std::vector<float>& along)
     VBody& b = vs.bodies[i];
     const WorldXf xf = WorldPose(b.rb->gameObject());
     b.along = along[i] - back.travelled;
-    const rail::RailSample smp = net.SampleCursor(vs.spine.At(net, b.along));
-    const Quat frame = Quat::LookRotation(smp.tangent);
-    b.offset = frame.Inverse() * (xf.pos - smp.position);
-    b.relative = (frame.Inverse() * xf.rot).Normalized();
-    b.tangent = smp.tangent;
-    b.spin = 0;
+    HoldWhereItStands(b, net, vs.spine, xf);
   }
   vs.warned = false;
   return true;

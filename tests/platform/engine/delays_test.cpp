@@ -1,23 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/Fixtures.h"
-#include "support/Probe.h"
+#include "support/ProbeFixture.h"
 
 namespace ts::test {
 namespace {
-
-class DelaysTest : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    Probe::log.clear();
-    probe = World::Get().CreateObject("d")->AddComponent<Probe>();
-    probe->label = "d";
-    Frames(1);
-    Probe::log.clear();
-  }
-  Probe* probe = nullptr;
-};
 
 TEST_F(DelaysTest, InvokeRunsAfterItsGameSecondsAndNotBefore) {
   probe->Invoke("Tick", 4);
