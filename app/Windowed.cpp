@@ -1,6 +1,5 @@
 // The game in a window: SDL2 + GLES3, touch, mouse and keyboard, real time.
-#include <SDL2/SDL.h>
-
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -61,8 +60,8 @@ int RunWindowed(const Options& opt) {
   int shots = 0;
   std::string pendingShot;
   bool mouseDown = false;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  using Tick = std::chrono::steady_clock;
+  Tick::time_point last = Tick::now();
   bool running = true, presented = false;
   render::WindowEvent ev;
   while (running && !World::Get().quitRequested()) {
@@ -113,13 +112,13 @@ int RunWindowed(const Options& opt) {
       Screen::width = window->width();
       Screen::height = window->height();
     }
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    Tick::time_point now = Tick::now();
+    float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
     RunFrame(dt);
     if (minimized) {
-      SDL_Delay(50);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
     scene.Draw(Screen::width, Screen::height);
