@@ -1,6 +1,7 @@
 // A start-up failure in the window: the reason on a plain screen that stays
 // until the player closes it, rather than a window that flashes and goes.
-#include <SDL2/SDL.h>
+#include <chrono>
+#include <thread>
 
 #include "app/App.h"
 #include "platform/engine/Engine.h"
@@ -81,7 +82,7 @@ int ShowStartupError(render::Window& window, render::Renderer& renderer, const s
     Runner::Frame(1.0f / 60);
     scene.Draw(Screen::width, Screen::height);
     window.Swap();
-    SDL_Delay(16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
 }
 

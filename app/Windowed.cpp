@@ -1,6 +1,5 @@
 // The game in a window: SDL2 + GLES3, touch, mouse and keyboard, real time.
-#include <SDL2/SDL.h>
-
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -62,8 +61,8 @@ int RunWindowed(const Options& opt) {
   int shots = 0;
   std::string pendingShot;
   bool mouseDown = false;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  using Tick = std::chrono::steady_clock;
+  Tick::time_point last = Tick::now();
   bool running = true, presented = false;
   // A scene's first frames, timed for the log (a level after the loading screen
   // should show at once and run smoothly from there).
@@ -119,8 +118,8 @@ int RunWindowed(const Options& opt) {
       Screen::width = window->width();
       Screen::height = window->height();
     }
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    Tick::time_point now = Tick::now();
+    float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
     RunFrame(dt);
@@ -129,7 +128,7 @@ int RunWindowed(const Options& opt) {
       timedFrames = 0;
     }
     if (minimized) {
-      SDL_Delay(50);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
     scene.Draw(Screen::width, Screen::height);
@@ -140,7 +139,7 @@ int RunWindowed(const Options& opt) {
     }
     window->Swap();
     if (timedFrames >= 0) {
-      firstFramesMs[timedFrames++] = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
+      firstFramesMs[timedFrames++] = std::chrono::duration<double, std::milli>(Tick::now() - now).count();
       if (timedFrames == 3) {
         char line[160];
         std::snprintf(line, sizeof line, "scene %s shown: its first frames took %.1f, %.1f, %.1f ms",

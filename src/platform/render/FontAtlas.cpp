@@ -98,7 +98,7 @@ const GlyphBox& FontBucket::Glyph(uint32_t cp) {
 }
 
 float FontBucket::Kerning(uint32_t prev, uint32_t cp) {
-  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp));
+  return kerning_.Get(prev, cp, [&] { return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp)); });
 }
 
 // Zeroed a band at a time: a whole atlas of zeros would keep megabytes of

@@ -57,6 +57,7 @@ class FontBucket final : public GlyphSource {
 
   int px_;
   TTF_Font* font_;
+  KerningMemo kerning_;
   GLuint tex_ = 0;
   ShelfPacker packer_;
   std::vector<uint8_t>* scratch_;

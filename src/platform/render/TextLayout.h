@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/UiGeometry.h"
@@ -31,6 +32,23 @@ class GlyphSource {
   virtual const GlyphBox& Glyph(uint32_t codepoint) = 0;
   virtual float Kerning(uint32_t prev, uint32_t codepoint) = 0;
   virtual float LineSkip() const = 0;
+};
+
+/// Kerning of pairs already asked for. The font library loads both glyphs to
+/// answer, which costs time and heap on every call, and the same pairs come
+/// back every frame.
+class KerningMemo {
+ public:
+  template <class Lookup>
+  float Get(uint32_t prev, uint32_t cp, Lookup&& lookup) {
+    const uint64_t key = (static_cast<uint64_t>(prev) << 32) | cp;
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) it = pairs_.emplace(key, lookup()).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<uint64_t, float> pairs_;
 };
 
 /// Pen advance of the line starting at byte `begin`, up to '\n' or the end.

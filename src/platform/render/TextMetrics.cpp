@@ -43,11 +43,12 @@ class MetricsFont final : public GlyphSource {
     return glyphs_.emplace(cp, g).first->second;
   }
   float Kerning(uint32_t prev, uint32_t cp) override {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp));
+    return kerning_.Get(prev, cp, [&] { return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp)); });
   }
   float LineSkip() const override { return lineSkip_; }
 
  private:
+  KerningMemo kerning_;
   TTF_Font* font_ = nullptr;  // kept for the process: measuring goes on until exit
   float lineSkip_ = kReferencePx * 1.17f;
   std::unordered_map<uint32_t, GlyphBox> glyphs_;
@@ -92,32 +93,57 @@ float UiLineSkip(float sizePx) {
   return sizePx * 1.17f;
 }
 
-std::vector<std::string> WrapUiText(std::string_view utf8, float sizePx, float maxWidth) {
-  std::vector<std::string> lines;
+namespace {
+
+// Lines are views into `utf8`: words are joined by the one space that
+// separated them, so a line is always a stretch of the source, and wrapping
+// needs no copies.
+template <typename Emit>
+void WrapLines(std::string_view utf8, float sizePx, float maxWidth, Emit&& emit) {
   size_t begin = 0;
   for (;;) {
     const size_t end = utf8.find('\n', begin);
     std::string_view para = utf8.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
-    std::string line;
+    std::string_view line;
+    size_t lineStart = 0;
     size_t i = 0;
     while (i <= para.size()) {
       size_t space = para.find(' ', i);
       if (space == std::string_view::npos) space = para.size();
-      std::string_view word = para.substr(i, space - i);
-      std::string tried = line.empty() ? std::string(word) : line + " " + std::string(word);
+      const std::string_view word = para.substr(i, space - i);
+      const std::string_view tried = line.empty() ? word : para.substr(lineStart, space - lineStart);
       if (!line.empty() && LineAdvance(tried, sizePx) > maxWidth) {
-        lines.push_back(line);
-        line = std::string(word);
+        emit(line);
+        line = word;
+        lineStart = i;
       } else {
-        line = std::move(tried);
+        if (line.empty()) lineStart = i;
+        line = tried;
       }
       i = space + 1;
     }
-    lines.push_back(line);
+    emit(line);
     if (end == std::string_view::npos) break;
     begin = end + 1;
   }
+}
+
+}  // namespace
+
+std::vector<std::string> WrapUiText(std::string_view utf8, float sizePx, float maxWidth) {
+  std::vector<std::string> lines;
+  WrapLines(utf8, sizePx, maxWidth, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
+}
+
+int WrapUiTextInto(std::string_view utf8, float sizePx, float maxWidth, std::string& out) {
+  out.clear();
+  int count = 0;
+  WrapLines(utf8, sizePx, maxWidth, [&](std::string_view line) {
+    if (count++) out += '\n';
+    out += line;
+  });
+  return count;
 }
 
 }  // namespace ts::render

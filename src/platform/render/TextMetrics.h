@@ -17,5 +17,8 @@ float UiLineSkip(float sizePx);
 /// Breaks `utf8` into lines no wider than `maxWidth` at `sizePx`, at spaces
 /// (a word wider than the line stands alone on its line). Existing line breaks stay.
 std::vector<std::string> WrapUiText(std::string_view utf8, float sizePx, float maxWidth);
+/// The same lines joined by '\n' into `out` (its room is reused, so laying out
+/// a changing label allocates nothing once warm); returns the line count.
+int WrapUiTextInto(std::string_view utf8, float sizePx, float maxWidth, std::string& out);
 
 }  // namespace ts::render

@@ -9,16 +9,10 @@
 // StoredValue.cpp (reading rows this code did not write).
 #pragma once
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace ts {
 
@@ -76,39 +70,11 @@ class PrefsStore {
   std::vector<std::string> keptCopies() const;
 
  private:
-  struct Row;
-  PrefsStore(sqlite3* db, std::string path);
-  bool Prepare(std::string* err);
-  // One write: the pending value (nullopt deletes), tried now and kept for retry if it fails.
-  void Put(const std::string& key, std::optional<PrefValue> value);
-  bool Apply(const std::string& key, const std::optional<PrefValue>& value, std::string* err);
-  bool ApplyAll(std::string* err);
-  bool FlushLocked();
-  void KeepCopyBeforeOverwrite(const std::string& key);
-  std::optional<PrefValue> GetLocked(const std::string& key) const;
-  bool ReadRow(const std::string& key, Row* row) const;
-  template <class T>
-  std::optional<T> Typed(const std::string& key, int want) const;
-  void Note(const std::string& key, const std::string& finding, bool keep) const;
-
-  sqlite3* db_ = nullptr;
-  std::string path_;
-  std::string lastError_;
-  // Unsaved writes, in memory until a retry gets them on disk.
-  std::map<std::string, std::optional<PrefValue>> pending_;
-  bool pendingDeleteAll_ = false;
-  // Keys whose stored value no getter could keep whole; a copy of the store is kept before one is overwritten.
-  mutable std::set<std::string> keepKeys_;
-  mutable std::set<std::string> noted_;  // findings already logged
-  std::vector<std::string> kept_;
-  // Prepared once, reset after every use.
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
-  sqlite3_stmt* del_ = nullptr;
-  sqlite3_stmt* delAll_ = nullptr;
-  sqlite3_stmt* keys_ = nullptr;
-  mutable std::mutex mu_;
+  // The file, its prepared statements and the held writes live behind this
+  // wall, so nothing that includes the store sees the database library.
+  class Impl;
+  explicit PrefsStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
 };
 
 /// The process-wide store the game uses (set by the app at start; tests set their own).

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "platform/engine/Log.h"
 #include "platform/store/Prefs.h"
@@ -296,14 +299,71 @@ Verdict OpenChecked(const std::string& path, sqlite3** dbOut, std::string* why) 
 
 }  // namespace
 
-struct PrefsStore::Row {
-  long long type = 0;
-  StoredCell cell;
+// Everything the store holds: the open file, its statements, the writes not
+// yet on disk. Every public call takes mu_ and forwards here.
+class PrefsStore::Impl {
+ public:
+  Impl(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  bool Prepare(std::string* err);
+  bool readOnly() const;
+  // One write: the pending value (nullopt deletes), tried now and kept for retry if it fails.
+  void Put(const std::string& key, std::optional<PrefValue> value);
+  void DeleteAll();
+  bool RetryUnsaved();
+  bool savingFails() const;
+  size_t unsavedCount() const;
+  std::vector<std::string> keptCopies() const;
+  std::optional<PrefValue> Get(const std::string& key) const;
+  template <class T>
+  T GetTyped(const std::string& key, StoredWant want, const T& def) const;
+  bool HasKey(const std::string& key) const;
+  std::vector<std::string> Keys() const;
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  std::string lastError_;
+  // Keys whose stored value no getter could keep whole; a copy of the store is kept before one is overwritten.
+  mutable std::set<std::string> keepKeys_;
+
+ private:
+  struct Row {
+    long long type = 0;
+    StoredCell cell;
+  };
+  bool Apply(const std::string& key, const std::optional<PrefValue>& value, std::string* err);
+  bool ApplyAll(std::string* err);
+  bool FlushLocked();
+  void KeepCopyBeforeOverwrite(const std::string& key);
+  std::optional<PrefValue> GetLocked(const std::string& key) const;
+  bool ReadRow(const std::string& key, Row* row) const;
+  template <class T>
+  std::optional<T> Typed(const std::string& key, StoredWant want) const;
+  void Note(const std::string& key, const std::string& finding, bool keep) const;
+
+  // Unsaved writes, in memory until a retry gets them on disk.
+  std::map<std::string, std::optional<PrefValue>> pending_;
+  bool pendingDeleteAll_ = false;
+  mutable std::set<std::string> noted_;  // findings already logged
+  std::vector<std::string> kept_;
+  // Prepared once, reset after every use.
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* has_ = nullptr;
+  sqlite3_stmt* del_ = nullptr;
+  sqlite3_stmt* delAll_ = nullptr;
+  sqlite3_stmt* keys_ = nullptr;
+  mutable std::mutex mu_;
 };
 
-PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-PrefsStore::~PrefsStore() {
+PrefsStore::~PrefsStore() = default;
+
+PrefsStore::Impl::~Impl() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (!pending_.empty() || pendingDeleteAll_) {
@@ -316,7 +376,7 @@ PrefsStore::~PrefsStore() {
   sqlite3_close(db_);
 }
 
-bool PrefsStore::Prepare(std::string* err) {
+bool PrefsStore::Impl::Prepare(std::string* err) {
   struct {
     sqlite3_stmt** stmt;
     const char* sql;
@@ -403,10 +463,10 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::strin
       sqlite3_close(db);
       return {v, nullptr};
     }
-    std::unique_ptr<PrefsStore> store(new PrefsStore(db, path));
-    if (!store->Prepare(why)) return {Verdict::Transient, nullptr};
-    ScanRows(db, path, &store->keepKeys_);
-    return {Verdict::Ok, std::move(store)};
+    auto impl = std::make_unique<Impl>(db, path);
+    if (!impl->Prepare(why)) return {Verdict::Transient, nullptr};
+    ScanRows(db, path, &impl->keepKeys_);
+    return {Verdict::Ok, std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)))};
   };
 
   std::string why;
@@ -458,19 +518,19 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     sqlite3_close(db);
     return nullptr;
   }
-  std::unique_ptr<PrefsStore> store(new PrefsStore(db, ":memory:"));
-  if (!store->Prepare(&why)) {
+  auto impl = std::make_unique<Impl>(db, ":memory:");
+  if (!impl->Prepare(&why)) {
     StoreLog("cannot make an in-memory store (" + why + ")");
     return nullptr;
   }
-  return store;
+  return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
-bool PrefsStore::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+bool PrefsStore::Impl::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 // ---------------------------------------------------------------- writing
 
-bool PrefsStore::Apply(const std::string& key, const std::optional<PrefValue>& value, std::string* err) {
+bool PrefsStore::Impl::Apply(const std::string& key, const std::optional<PrefValue>& value, std::string* err) {
   sqlite3_stmt* st = value ? set_ : del_;
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (value) {
@@ -500,7 +560,7 @@ bool PrefsStore::Apply(const std::string& key, const std::optional<PrefValue>& v
   return rc == SQLITE_DONE;
 }
 
-bool PrefsStore::ApplyAll(std::string* err) {
+bool PrefsStore::Impl::ApplyAll(std::string* err) {
   if (pendingDeleteAll_) {
     int rc = sqlite3_step(delAll_);
     sqlite3_reset(delAll_);
@@ -517,7 +577,7 @@ bool PrefsStore::ApplyAll(std::string* err) {
   return true;
 }
 
-bool PrefsStore::FlushLocked() {
+bool PrefsStore::Impl::FlushLocked() {
   const bool wasFailing = !lastError_.empty();
   std::string err;
   // Busy waits are already inside each step; a short pause between attempts
@@ -537,7 +597,7 @@ bool PrefsStore::FlushLocked() {
   return false;
 }
 
-void PrefsStore::KeepCopyBeforeOverwrite(const std::string& key) {
+void PrefsStore::Impl::KeepCopyBeforeOverwrite(const std::string& key) {
   if (keepKeys_.empty() || (!key.empty() && !keepKeys_.count(key))) return;
   std::string dest = FreeName(path_, "kept");
   sqlite3_stmt* st = nullptr;
@@ -561,7 +621,7 @@ void PrefsStore::KeepCopyBeforeOverwrite(const std::string& key) {
   }
 }
 
-void PrefsStore::Put(const std::string& key, std::optional<PrefValue> value) {
+void PrefsStore::Impl::Put(const std::string& key, std::optional<PrefValue> value) {
   std::lock_guard<std::mutex> lock(mu_);
   if (path_ != ":memory:") KeepCopyBeforeOverwrite(key);
   pending_[key] = std::move(value);
@@ -572,26 +632,26 @@ void PrefsStore::SetInt(const std::string& key, int value) {
   PrefValue v;
   v.type = PrefValue::Type::Int;
   v.i = value;
-  Put(key, v);
+  impl_->Put(key, v);
 }
 
 void PrefsStore::SetFloat(const std::string& key, float value) {
   PrefValue v;
   v.type = PrefValue::Type::Float;
   v.f = value;
-  Put(key, v);
+  impl_->Put(key, v);
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
   PrefValue v;
   v.type = PrefValue::Type::String;
   v.s = value;
-  Put(key, v);
+  impl_->Put(key, v);
 }
 
-void PrefsStore::DeleteKey(const std::string& key) { Put(key, std::nullopt); }
+void PrefsStore::DeleteKey(const std::string& key) { impl_->Put(key, std::nullopt); }
 
-void PrefsStore::DeleteAll() {
+void PrefsStore::Impl::DeleteAll() {
   std::lock_guard<std::mutex> lock(mu_);
   if (path_ != ":memory:") KeepCopyBeforeOverwrite("");
   pending_.clear();
@@ -599,30 +659,30 @@ void PrefsStore::DeleteAll() {
   FlushLocked();
 }
 
-bool PrefsStore::RetryUnsaved() {
+bool PrefsStore::Impl::RetryUnsaved() {
   std::lock_guard<std::mutex> lock(mu_);
   if (pending_.empty() && !pendingDeleteAll_) return true;
   return FlushLocked();
 }
 
-bool PrefsStore::savingFails() const {
+bool PrefsStore::Impl::savingFails() const {
   std::lock_guard<std::mutex> lock(mu_);
   return !pending_.empty() || pendingDeleteAll_;
 }
 
-size_t PrefsStore::unsavedCount() const {
+size_t PrefsStore::Impl::unsavedCount() const {
   std::lock_guard<std::mutex> lock(mu_);
   return pending_.size() + (pendingDeleteAll_ ? 1 : 0);
 }
 
-std::vector<std::string> PrefsStore::keptCopies() const {
+std::vector<std::string> PrefsStore::Impl::keptCopies() const {
   std::lock_guard<std::mutex> lock(mu_);
   return kept_;
 }
 
 // ---------------------------------------------------------------- reading
 
-bool PrefsStore::ReadRow(const std::string& key, Row* row) const {
+bool PrefsStore::Impl::ReadRow(const std::string& key, Row* row) const {
   sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   int rc = sqlite3_step(get_);
   bool found = rc == SQLITE_ROW;
@@ -637,14 +697,14 @@ bool PrefsStore::ReadRow(const std::string& key, Row* row) const {
   return found;
 }
 
-void PrefsStore::Note(const std::string& key, const std::string& finding, bool keep) const {
+void PrefsStore::Impl::Note(const std::string& key, const std::string& finding, bool keep) const {
   if (keep) keepKeys_.insert(key);
   if (noted_.insert(key + '\n' + finding).second)
     StoreLog(path_ + ": \"" + Excerpt(key) + "\" holds " + finding +
              (keep ? "; the stored value is kept until the game writes this key, and copied aside first" : ""));
 }
 
-std::optional<PrefValue> PrefsStore::GetLocked(const std::string& key) const {
+std::optional<PrefValue> PrefsStore::Impl::GetLocked(const std::string& key) const {
   if (pendingDeleteAll_ || pending_.count(key)) {
     auto it = pending_.find(key);
     if (it == pending_.end()) return std::nullopt;
@@ -670,14 +730,13 @@ std::optional<PrefValue> PrefsStore::GetLocked(const std::string& key) const {
   return v;
 }
 
-std::optional<PrefValue> PrefsStore::Get(const std::string& key) const {
+std::optional<PrefValue> PrefsStore::Impl::Get(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mu_);
   return GetLocked(key);
 }
 
 template <class T>
-std::optional<T> PrefsStore::Typed(const std::string& key, int wantCode) const {
-  StoredWant want = static_cast<StoredWant>(wantCode);
+std::optional<T> PrefsStore::Impl::Typed(const std::string& key, StoredWant want) const {
   StoredReading r;
   auto pit = pending_.find(key);
   if (pendingDeleteAll_ || pit != pending_.end()) {
@@ -710,22 +769,13 @@ std::optional<T> PrefsStore::Typed(const std::string& key, int wantCode) const {
   else return std::move(r.s);
 }
 
-int PrefsStore::GetInt(const std::string& key, int def) const {
+template <class T>
+T PrefsStore::Impl::GetTyped(const std::string& key, StoredWant want, const T& def) const {
   std::lock_guard<std::mutex> lock(mu_);
-  return Typed<int>(key, static_cast<int>(StoredWant::Int)).value_or(def);
+  return Typed<T>(key, want).value_or(def);
 }
 
-float PrefsStore::GetFloat(const std::string& key, float def) const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return Typed<float>(key, static_cast<int>(StoredWant::Float)).value_or(def);
-}
-
-std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return Typed<std::string>(key, static_cast<int>(StoredWant::String)).value_or(def);
-}
-
-bool PrefsStore::HasKey(const std::string& key) const {
+bool PrefsStore::Impl::HasKey(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mu_);
   if (pendingDeleteAll_ || pending_.count(key)) {
     auto it = pending_.find(key);
@@ -740,7 +790,7 @@ bool PrefsStore::HasKey(const std::string& key) const {
   return rc == SQLITE_ROW;
 }
 
-std::vector<std::string> PrefsStore::Keys() const {
+std::vector<std::string> PrefsStore::Impl::Keys() const {
   std::lock_guard<std::mutex> lock(mu_);
   std::set<std::string> keys;
   if (!pendingDeleteAll_) {
@@ -759,8 +809,25 @@ std::vector<std::string> PrefsStore::Keys() const {
   return {keys.begin(), keys.end()};
 }
 
-const std::string& PrefsStore::path() const { return path_; }
+// ---------------------------------------------------------------- the public face
 
-const std::string& PrefsStore::lastError() const { return lastError_; }
+int PrefsStore::GetInt(const std::string& key, int def) const { return impl_->GetTyped(key, StoredWant::Int, def); }
+float PrefsStore::GetFloat(const std::string& key, float def) const {
+  return impl_->GetTyped(key, StoredWant::Float, def);
+}
+std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
+  return impl_->GetTyped(key, StoredWant::String, def);
+}
+std::optional<PrefValue> PrefsStore::Get(const std::string& key) const { return impl_->Get(key); }
+bool PrefsStore::HasKey(const std::string& key) const { return impl_->HasKey(key); }
+void PrefsStore::DeleteAll() { impl_->DeleteAll(); }
+std::vector<std::string> PrefsStore::Keys() const { return impl_->Keys(); }
+bool PrefsStore::readOnly() const { return impl_->readOnly(); }
+bool PrefsStore::savingFails() const { return impl_->savingFails(); }
+size_t PrefsStore::unsavedCount() const { return impl_->unsavedCount(); }
+bool PrefsStore::RetryUnsaved() { return impl_->RetryUnsaved(); }
+std::vector<std::string> PrefsStore::keptCopies() const { return impl_->keptCopies(); }
+const std::string& PrefsStore::path() const { return impl_->path_; }
+const std::string& PrefsStore::lastError() const { return impl_->lastError_; }
 
 }  // namespace ts

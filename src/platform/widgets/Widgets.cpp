@@ -162,13 +162,8 @@ const Text::Layout& Text::Laid() const {
   laidBoxH_ = boxH;
   auto layOut = [&](float s) {
     laid_.fontSize = s;
-    laid_.lines.clear();
-    laid_.lineCount = 0;
     if (fit) {
-      for (const std::string& line : render::WrapUiText(text, s, boxW)) {
-        if (laid_.lineCount++) laid_.lines += '\n';
-        laid_.lines += line;
-      }
+      laid_.lineCount = render::WrapUiTextInto(text, s, boxW, laid_.lines);
     } else {
       laid_.lines = text;
       laid_.lineCount = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -1,45 +1,16 @@
-// Render runs on the audio callback thread and must never allocate. The sanitizer runtime lets
-// us watch every allocation without replacing operator new for the whole test binary.
+// Render runs on the audio callback thread and must never allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "platform/audio/AudioTestUtil.h"
-
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*)) __attribute__((weak));
+#include "support/AllocWatch.h"
 
 namespace ts::audio {
 namespace {
 
-thread_local bool t_counting = false;
-std::atomic<int> g_allocations{0};
-
-void OnMalloc(const volatile void*, size_t) {
-  if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void OnFree(const volatile void*) {
-  if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-bool InstallHooks() {
-  static const bool installed =
-      __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
-  return installed;
-}
-
-// Counts allocations and frees made by this thread while alive.
-struct Counting {
-  Counting() {
-    g_allocations = 0;
-    t_counting = true;
-  }
-  ~Counting() { t_counting = false; }
-  int count() const { return g_allocations.load(); }
-};
+using Counting = ts::test::AllocWatch;
 
 TEST(AudioMixerAlloc, RenderWithManyVoicesDoesNotAllocate) {
-  if (!InstallHooks()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
+  if (!Counting::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
   {
     Counting probe;  // the hook must see a plain allocation, or the check below proves nothing
     delete new int(3);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/TextMetrics.h"
 #include "platform/widgets/Widgets.h"
+#include "support/AllocWatch.h"
 #include "support/Fixtures.h"
 #include "support/Probe.h"
 
@@ -297,6 +299,63 @@ TEST_F(WidgetsTest, BindingToAMissingOperationIsRefusedAtLoad) {
   EXPECT_FALSE(staged);
   EXPECT_NE(err.find("Probe has no bindable operation \"Nope\""), std::string::npos) << err;
   EXPECT_NE(err.find("onClick"), std::string::npos) << err;
+}
+
+// Wrapping breaks at spaces, keeps the text's own breaks and lets a word wider
+// than the line stand alone; the joined form gives the same lines.
+TEST(TextWrap, BreaksAtSpacesKeepsBreaksAndLetsLongWordsStandAlone) {
+  const float size = 32;
+  const float threeWords = render::MeasureUiText("Tap The Camera", size) + 0.5f;
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Tap The Camera Button", threeWords, {"Tap The Camera", "Button"}},
+      {"Go\nTap The Camera Button", threeWords, {"Go", "Tap The Camera", "Button"}},
+      {"Supercalifragilistic Go", render::MeasureUiText("Super", size), {"Supercalifragilistic", "Go"}},
+      {"Tap The", 1, {"Tap", "The"}},
+      {"a  b", 1000, {"a  b"}},
+      {"", 1000, {""}},
+      {"Tap\n\nGo", 1000, {"Tap", "", "Go"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render::WrapUiText(c.text, size, c.width), c.lines) << c.text;
+    std::string joined = "left over";
+    const int count = render::WrapUiTextInto(c.text, size, c.width, joined);
+    std::string want;
+    for (size_t i = 0; i < c.lines.size(); ++i) want += (i ? "\n" : "") + c.lines[i];
+    EXPECT_EQ(joined, want) << c.text;
+    EXPECT_EQ(count, static_cast<int>(c.lines.size())) << c.text;
+  }
+}
+
+// A fitted label that changes every frame (a speed or distance readout) is
+// laid out again each time without touching the heap once warm.
+TEST_F(WidgetsTest, RelayingAChangingLabelAllocatesNothingOnceWarm) {
+  if (!AllocWatch::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
+  LoadText(R"({"objects":[{"name":"C","components":[{"type":"Canvas"}],"children":[
+    {"name":"Label","components":[{"type":"Text","size":[300,80],"fontSize":32,"fit":true,"text":"-"}]}]}]})");
+  auto* label = World::Get().FindByPath("/C/Label")->GetComponent<Text>();
+  std::vector<std::string> readouts;
+  for (int i = 0; i < 20; ++i) readouts.push_back("Next station in " + std::to_string(100 + i * 37) + " metres");
+  for (const std::string& r : readouts) {  // every glyph and pair seen once
+    label->text = r;
+    label->Laid();
+  }
+  const int warmLines = label->Laid().lineCount;
+  ASSERT_GE(warmLines, 2) << "the readout must wrap, or the wrapping path goes unwatched";
+  {
+    AllocWatch probe;  // the hook must see a plain allocation, or the check below proves nothing
+    delete new int(3);
+    ASSERT_GE(probe.count(), 2);
+  }
+  AllocWatch watch;
+  for (const std::string& r : readouts) {
+    label->text = r;
+    EXPECT_EQ(label->Laid().lineCount, warmLines);
+  }
+  EXPECT_EQ(watch.count(), 0);
 }
 
 }  // namespace
