@@ -185,9 +185,17 @@ class World {
   void UnloadScene();
   template <class F>
   void ForEachLive(F&& fn);
+  template <class F>
+  void ForEachIn(const std::vector<size_t>& walk, F&& fn);
+  void StartPass();
+  void RebuildWalks();
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;  // awake components, in creation order
+  // What the frame walks, as indices into live_ in the same order: the
+  // components whose class has each callback, and those not started yet.
+  // Rebuilt whenever live_ is compacted.
+  std::vector<size_t> fixedWalk_, updateWalk_, lateWalk_, unstarted_;
   // Handles, not pointers: a scene load may free queued objects first.
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;
