@@ -3,7 +3,9 @@
 namespace ts {
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-  static std::vector<Slot> s(1);  // slot 0 stays unused: a zero handle is null
+  // Slot 0 stays unused: a zero handle is null. Never freed, so objects that
+  // outlive static destruction still find the table (and data_ never dangles).
+  static std::vector<Slot>& s = *new std::vector<Slot>(1);
   return s;
 }
 
@@ -21,6 +23,8 @@ Handle HandleTable::Acquire(Handled* target) {
   } else {
     index = static_cast<uint32_t>(s.size());
     s.emplace_back();
+    data_ = s.data();
+    size_ = s.size();
   }
   s[index].target = target;
   return {index, s[index].generation};

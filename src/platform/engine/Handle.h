@@ -27,8 +27,9 @@ class HandleTable {
   static Handle Acquire(Handled* target);
   static void Release(Handle h);
   static Handled* Resolve(Handle h) {
-    if (h.index == 0 || h.index >= slots().size()) return nullptr;
-    const Slot& s = slots()[h.index];
+    // Every Ref reads through here, many times a frame: no call, no guard.
+    if (h.index == 0 || h.index >= size_) return nullptr;
+    const Slot& s = data_[h.index];
     return s.generation == h.generation ? s.target : nullptr;
   }
   static size_t LiveCount();
@@ -40,6 +41,11 @@ class HandleTable {
   };
   static std::vector<Slot>& slots();
   static std::vector<uint32_t>& freeList();
+  // slots()'s storage as of its last growth. Constant-initialised, so it reads
+  // as empty (every handle null) before any slot exists, whatever the order of
+  // static initialisation.
+  static inline constinit const Slot* data_ = nullptr;
+  static inline constinit size_t size_ = 0;
 };
 
 /// Base of everything a handle can name.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Handle.h"
@@ -128,9 +129,16 @@ struct MethodInfo {
   std::function<bool(Component* self, const std::vector<json>& args, RefCodec&, std::string& err)> invoke;
 };
 
+/// The per-frame callbacks a class overrides; the frame walks a component
+/// only for those (an unknown class gets them all).
+enum FrameHooks : unsigned { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllFrameHooks = 7 };
+
 struct ClassInfo {
   std::string name;
   const ClassInfo* base = nullptr;
+  /// Found by TS_REFLECT; they hold for objects of exactly `type`.
+  unsigned frameHooks = kAllFrameHooks;
+  const std::type_info* type = nullptr;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
   std::vector<FieldInfo> fields;
   std::vector<FieldInfo> statics;

@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,14 @@
 namespace ts {
 
 namespace reflect {
+/// Which of FixedUpdate, Update and LateUpdate a class overrides: `&T::Update`
+/// is a pointer to a member of the class that declared the Update T sees.
+template <class F, class U, class L>
+constexpr unsigned FrameHooksOf(void (F::*)(), void (U::*)(), void (L::*)()) {
+  return (std::is_same_v<F, Component> ? 0u : kHookFixedUpdate) | (std::is_same_v<U, Component> ? 0u : kHookUpdate) |
+         (std::is_same_v<L, Component> ? 0u : kHookLateUpdate);
+}
+
 // Small JSON operations the templates below need, kept out of line.
 void SetString(json& out, const char* text);
 void SetInteger(json& out, long long value);
@@ -227,6 +236,8 @@ class ClassBuilder {
     static ::ts::ClassInfo* info =                                                                  \
         ::ts::reflect::RegisterClass(#T, &T::Super::StaticClass(), CREATE, [](::ts::ClassInfo& i) { \
           ::ts::ClassBuilder<T> b(i);                                                               \
+          i.frameHooks = ::ts::reflect::FrameHooksOf(&T::FixedUpdate, &T::Update, &T::LateUpdate);  \
+          i.type = &typeid(T);                                                                      \
           T::Reflect(b);                                                                            \
         });                                                                                         \
     return *info;                                                                                   \

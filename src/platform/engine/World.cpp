@@ -288,6 +288,7 @@ void World::FlushDestroyed() {
     }
     live_.resize(j);
     liveDirty_ = false;
+    RebuildWalks();
   }
   for (size_t i = 0; i < invokes_.size();)
     if (!invokes_[i].target) invokes_.erase(invokes_.begin() + static_cast<long>(i));
@@ -308,12 +309,14 @@ void World::Reset() {
   destroyComponentQueue_.clear();
   FlushDestroyed();
   live_.clear();
+  RebuildWalks();
   for (auto* s : systems_) s->WorldReset();
   sceneName_.clear();
   pendingLoad_.clear();
   pendingAsync_.reset();
   pendingAsyncName_.clear();
-  pendingAsyncFrames_ = 0;
+  staged_.reset();
+  stagedName_.clear();
   lastLoadError_.clear();
   quitRequested_ = false;
   fixedAccumulator_ = 0;
