@@ -9,10 +9,11 @@
 #include <mutex>
 
 #include "platform/engine/Log.h"
+#include "platform/store/StoreFiles.h"
 
 namespace ts {
 
-static void StoreLog(const std::string& msg) { ts::LogWarning("store", msg); }
+using storefiles::StoreLog;
 
 namespace {
 std::mutex gCurrentMu;
