@@ -218,17 +218,26 @@ void Renderer::WarmUp() {
   // One frame through every shader and state a real frame uses, never shown
   // (the caller's next frame draws over it): the software rasteriser builds its
   // code for each on first use.
-  MeshData m;
-  const Vec3 n{0, 0, -1};
-  for (float a : {1.0f, 0.5f})
+  // A mesh with see-through vertices is drawn in the see-through pass as a
+  // whole: the opaque pass needs meshes of its own, plain and textured.
+  auto triangle = [](float alpha, float z) {
+    MeshData m;
+    const Vec3 n{0, 0, -1};
     for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}})
-      m.vertices.push_back({{x, y, a > 0.9f ? 0.0f : -0.5f}, n, {1, 1, 1, a}});
-  m.indices = {0, 2, 1, 3, 5, 4};
+      m.vertices.push_back({{x, y, z}, n, {1, 1, 1, alpha}});
+    m.indices = {0, 2, 1};
+    return m;
+  };
   const uint8_t px[4] = {255, 255, 255, 255};
-  const MeshId mesh = CreateMesh(m);
   const TextureId tex = CreateTexture(1, 1, px);
-  const MeshId textured = CreateMesh(m);
-  SetMeshTexture(textured, tex, 1);
+  const MeshId opaque = CreateMesh(triangle(1, 0)), seeThrough = CreateMesh(triangle(0.5f, -0.5f));
+  const MeshId opaqueTex = CreateMesh(triangle(1, 0)), seeThroughTex = CreateMesh(triangle(0.5f, -0.5f));
+  // Copies turned inside out draw both sides (culling off): meshes of their
+  // own, as a mesh with one such copy is drawn so whole.
+  const MeshId mirroredOpaque = CreateMesh(triangle(1, 0)), mirroredTex = CreateMesh(triangle(1, 0));
+  for (MeshId id : {opaqueTex, seeThroughTex, mirroredTex}) SetMeshTexture(id, tex, 1);
+  const Mat4 mirrored = Mat4::TRS({}, {}, {-1, 1, 1});
+  const MeshId meshes[] = {opaque, seeThrough, opaqueTex, seeThroughTex, mirroredOpaque, mirroredTex};
   const Quality q = d.quality;
   const float scale = d.renderScale;
   const int w = d.frameW > 0 ? d.frameW : 8, h = d.frameH > 0 ? d.frameH : 8;
@@ -242,9 +251,9 @@ void Renderer::WarmUp() {
     // rasteriser builds its programs per kind of target as well. The next frame
     // clears all of it.
     BeginFrame(w, h, {}, {}, {});
-    DrawMesh(mesh, Mat4::Identity());
-    DrawMesh(mesh, Mat4::Identity(), {1, 1, 1, 0.5f});
-    DrawMesh(textured, Mat4::Identity());
+    for (MeshId id : {opaque, seeThrough, opaqueTex, seeThroughTex}) DrawMesh(id, Mat4::Identity());
+    for (MeshId id : {mirroredOpaque, mirroredTex}) DrawMesh(id, mirrored);
+    DrawMesh(opaque, Mat4::Identity(), {1, 1, 1, 0.5f});  // a see-through tint
     DrawBlobShadow({0, -1, 0}, 1);
     CameraView v;
     v.position = {0, 0, -3};
@@ -263,8 +272,7 @@ void Renderer::WarmUp() {
   d.last = last;
   d.lastError = error;
   d.haveFrame = false;
-  DestroyMesh(mesh);
-  DestroyMesh(textured);
+  for (MeshId id : meshes) DestroyMesh(id);
   DestroyTexture(tex);
   // The half-size pass's target is not kept while frames are drawn at full size.
   if (d.EffectiveScale() >= 1 && d.sceneFbo) {
