@@ -1,5 +1,6 @@
 // The game in a window: SDL2 + GLES3, touch, mouse and keyboard, real time.
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -63,6 +64,11 @@ int RunWindowed(const Options& opt) {
   using Tick = std::chrono::steady_clock;
   Tick::time_point last = Tick::now();
   bool running = true, presented = false;
+  // A scene's first frames, timed for the log (a level after the loading screen
+  // should show at once and run smoothly from there).
+  uint64_t shownScene = World::Get().sceneSerial();
+  int timedFrames = -1;
+  double firstFramesMs[3] = {};
   render::WindowEvent ev;
   while (running && !World::Get().quitRequested()) {
     while (window->PollEvent(ev)) {
@@ -117,6 +123,10 @@ int RunWindowed(const Options& opt) {
     last = now;
     dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fire a burst of physics steps
     RunFrame(dt);
+    if (World::Get().sceneSerial() != shownScene) {
+      shownScene = World::Get().sceneSerial();
+      timedFrames = 0;
+    }
     if (minimized) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
@@ -128,6 +138,16 @@ int RunWindowed(const Options& opt) {
       pendingShot.clear();
     }
     window->Swap();
+    if (timedFrames >= 0) {
+      firstFramesMs[timedFrames++] = std::chrono::duration<double, std::milli>(Tick::now() - now).count();
+      if (timedFrames == 3) {
+        char line[160];
+        std::snprintf(line, sizeof line, "scene %s shown: its first frames took %.1f, %.1f, %.1f ms",
+                      World::Get().sceneName().c_str(), firstFramesMs[0], firstFramesMs[1], firstFramesMs[2]);
+        LogInfo("app", line);
+        timedFrames = -1;
+      }
+    }
     if (!presented) {
       presented = true;
       LogInfo("app", "first frame on screen");  // tools/startup-time.sh times the start to here

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
@@ -101,11 +103,15 @@ struct Game {
   render::TextureId picture = 0;
   std::string why;
   double startupMs = 0;     // window, renderer and the loading screen's first frame
-  double firstFrameMs = 0;  // the level's first frame after its load
+  double levelFrameMs[3] = {};  // the level's first frames: the one its load shows, then the next two
+  double loadingSecondMs = 0;    // the loading screen's second frame (the shader warm-up)
+  double loadingMaxMs = 0;       // the loading screen's longest frame after that
   bool level = false;
 
   Game(int width, int height) : w(width), h(height) {
     const auto t0 = Clock::now();
+    // As the game does: the standard clips are made on another core meanwhile.
+    std::jthread clips([] { audio::StandardClips(); });
     render::WindowDesc d;
     d.title = "frame bench";
     d.width = w;
@@ -131,15 +137,35 @@ struct Game {
     Screen::width = w;
     Screen::height = h;
     scene = std::make_unique<SceneRenderer>(*renderer);
-    // As the game starts: the loading screen first, then the level it loads.
+    // As the game goes: the loading screen, which loads the level after its
+    // wait; the frame that first shows the level is timed whole (the load's
+    // swap, the new scene's first update and drawing), and so is the next one
+    // (the level's Start pass).
+    GameEnums::sSceneToBeLoaded = LevelName();
     if (!World::Get().LoadSceneNow("Loading", &why)) return;
     Frame();
     startupMs = Ms(Clock::now() - t0);
-    for (int i = 0; i < 10; ++i) Frame();
-    if (!World::Get().LoadSceneNow(LevelName(), &why)) return;
-    const auto t1 = Clock::now();
-    Frame();
-    firstFrameMs = Ms(Clock::now() - t1);
+    const uint64_t loadingSerial = World::Get().sceneSerial();
+    for (int i = 1; World::Get().sceneSerial() == loadingSerial; ++i) {
+      if (i > 60 * 30) {
+        why = "the loading screen never loaded " + LevelName() + ": " + World::Get().lastLoadError();
+        return;
+      }
+      const auto t1 = Clock::now();
+      Runner::Frame(1.0f / 60);
+      const bool swapped = World::Get().sceneSerial() != loadingSerial;
+      scene->Draw(w, h);
+      window->Swap();
+      const double ms = Ms(Clock::now() - t1);
+      if (swapped) levelFrameMs[0] = ms;
+      else if (i == 1) loadingSecondMs = ms;  // the shader warm-up
+      else loadingMaxMs = std::max(loadingMaxMs, ms);
+    }
+    for (int i = 1; i < 3; ++i) {
+      const auto t1 = Clock::now();
+      Frame();
+      levelFrameMs[i] = Ms(Clock::now() - t1);
+    }
     if (!LevelManager::instance || !TrainController::instance) {
       why = LevelName() + " is not a driving level";
       return;
@@ -258,8 +284,13 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["triangles"] = static_cast<double>(triangles) / n;
   st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   st.counters["startup_ms"] = g->startupMs;
-  st.counters["first_frame_ms"] = g->firstFrameMs;
-  st.counters["first_x_median"] = g->firstFrameMs / p.median;
+  const double* lf = g->levelFrameMs;
+  st.counters["first_frame_ms"] = lf[0];
+  st.counters["second_frame_ms"] = lf[1];
+  st.counters["third_frame_ms"] = lf[2];
+  st.counters["first_x_median"] = std::max({lf[0], lf[1], lf[2]}) / p.median;
+  st.counters["loading_f2_ms"] = g->loadingSecondMs;
+  st.counters["loading_max_ms"] = g->loadingMaxMs;
   st.counters["rss_MiB"] = ResidentMiB();
   st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
   st.counters["texture_MiB"] = static_cast<double>(g->renderer->textureBytes()) / (1024.0 * 1024.0);

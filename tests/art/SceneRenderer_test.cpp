@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "platform/image/Picture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Window.h"
 #include "platform/render/procedural/Art.h"
@@ -202,6 +205,78 @@ TEST_F(SceneRendererTest, CamerasHiddenUnderAFullScreenClearingCameraAreSkipped)
   cam("Effect")->clearDepthOnly = false;
   cam("Effect")->viewportMax = {1, 0.9f};
   EXPECT_GT(only(true, false, true).drawCalls, effectAlone.drawCalls);
+}
+
+// A scene loaded asynchronously waits until its meshes, pictures and glyphs are
+// made, a share a frame, so the frame that first shows it makes none of them;
+// and it looks just as when it is shown straight away.
+TEST_F(SceneRendererTest, AStagedSceneIsMadeWhileItWaitsAndFirstShowsAsADirectLoadDoes) {
+  struct KeepScreen {
+    int w = Screen::width, h = Screen::height;
+    ~KeepScreen() { Screen::width = w, Screen::height = h; }
+  } keep;
+  Screen::width = 320;
+  Screen::height = 240;
+  const std::string path = TempPath("staged.json");
+  // A short dressed line, a prop, a dial and a line of text big enough that its
+  // glyphs overflow the first glyph atlas.
+  std::ofstream(path) << R"({"objects": [
+    {"name": "Env", "components": [{"type": "Environment"}, {"type": "Scenery", "rail": "/Line:RailCollider"}]},
+    {"name": "Line", "components": [{"type": "RailCollider", "pieces": [{"straight": 150}]}]},
+    {"name": "Slab", "position": [6, 0, 10], "components": [{"type": "MeshRenderer", "mesh": "platform_20"}]},
+    {"name": "Eye", "position": [0, 5, -20], "rotation": [10, 0, 0], "components": [{"type": "Camera"}]},
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Dial", "components": [{"type": "Image", "sprite": "circle", "size": [200, 200],
+                                       "color": "#ffcc00"}]},
+      {"name": "Says", "position": [0, -250, 0],
+       "components": [{"type": "Text", "text": "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz",
+                       "fontSize": 200, "size": [1280, 240]}]}
+    ]}
+  ]})";
+  auto shot = [&] {
+    const std::string png = TempPath("staged.png");
+    std::string err;
+    EXPECT_TRUE(renderer_->SaveScreenshot(png, &err)) << err;
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Picture pic;
+    EXPECT_TRUE(DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pic, err)) << err;
+    return pic.rgba;
+  };
+  std::string err;
+  ASSERT_TRUE(World::Get().LoadSceneNow(path, &err)) << err;
+  Draw();
+  const std::vector<uint8_t> direct = shot();
+
+  // Again with a renderer that has made nothing yet, through an asynchronous load.
+  scene_.reset();
+  renderer_.reset();
+  renderer_ = render::Renderer::Create(&err);
+  ASSERT_TRUE(renderer_) << err;
+  scene_ = std::make_unique<SceneRenderer>(*renderer_);
+  LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
+  Draw();
+  const size_t meshes0 = renderer_->meshBytes(), textures0 = renderer_->textureBytes();
+  AsyncHandle op = World::Get().LoadSceneAsync(path);
+  int frames = 0;
+  for (; frames < 100 && !op->isDone; ++frames) {
+    Frames(1);
+    if (!op->isDone) Draw();  // the loading screen goes on meanwhile
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_GT(frames, 2) << "everything made in one frame: the share a frame is not kept";
+  const size_t meshes = renderer_->meshBytes(), textures = renderer_->textureBytes();
+  EXPECT_GT(meshes, meshes0) << "no mesh made while the scene waited";
+  EXPECT_GT(textures, textures0) << "no picture or glyph made while the scene waited";
+  Draw();  // the frame that first shows the scene
+  EXPECT_EQ(renderer_->meshBytes(), meshes) << "the first frame still built meshes";
+  EXPECT_EQ(renderer_->textureBytes(), textures) << "the first frame still drew pictures or glyphs";
+  const std::vector<uint8_t> staged = shot();
+  ASSERT_EQ(staged.size(), direct.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < staged.size(); ++i) differ += std::abs(staged[i] - direct[i]) > 2;
+  EXPECT_EQ(differ, 0u) << "the staged scene looks different";
+  EXPECT_EQ(renderer_->lastError(), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/render/sprites/Raster.h"
+#include "support/SpriteProbes.h"
 
 namespace ts::sprites {
 namespace {
@@ -26,16 +27,8 @@ const uint8_t* Px(const SpriteImage& s, int col, int row) {
 }
 int Alpha(const SpriteImage& s, int col, int row) { return Px(s, col, row)[3]; }
 
-// Sprites are drawn in a -1..1 square with y up; tests probe them the same way.
-int AlphaAt(const SpriteImage& s, float ux, float uy) {
-  const int col = std::clamp(int((ux + 1) * 0.5f * float(s.width)), 0, s.width - 1);
-  const int row = std::clamp(int((1 - uy) * 0.5f * float(s.height)), 0, s.height - 1);
-  return Alpha(s, col, row);
-}
-int AlphaPolar(const SpriteImage& s, float radius, float deg) {
-  const Vec2 p = Polar({0, 0}, radius, deg);
-  return AlphaAt(s, p.x, p.y);
-}
+using test::AlphaAt;
+using test::AlphaPolar;
 const uint8_t* PxAt(const SpriteImage& s, float ux, float uy) {
   return Px(s, std::clamp(int((ux + 1) * 0.5f * float(s.width)), 0, s.width - 1),
             std::clamp(int((1 - uy) * 0.5f * float(s.height)), 0, s.height - 1));

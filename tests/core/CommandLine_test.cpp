@@ -13,22 +13,7 @@
 namespace ts::test {
 namespace {
 
-struct Finished {
-  int code = -1;
-  std::string out;
-};
-
-Finished RunGame(const std::vector<std::string>& args) {
-  Finished f;
-  auto c = SpawnWithPipe(TS_TRACKSIDE_BIN, args, true);
-  if (c.pid <= 0) return f;
-  while (DrainPipe(c.out, &f.out)) usleep(2000);
-  close(c.out);
-  int status = 0;
-  waitpid(c.pid, &status, 0);
-  f.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return f;
-}
+Finished RunGame(const std::vector<std::string>& args) { return RunToEnd(TS_TRACKSIDE_BIN, args); }
 
 TEST(CommandLine, UnusableValuesStopTheStartWithAMessage) {
   StoreTempDir dir;

@@ -143,20 +143,6 @@ long long CoinsInFile(const std::string& path) {
   return v;
 }
 
-struct Finished {
-  int status = -1;
-  std::string out;
-};
-
-Finished RunToEnd(const std::vector<std::string>& args) {
-  Finished f;
-  auto c = SpawnWithPipe(TS_TRACKSIDE_BIN, args, true);
-  if (c.pid <= 0) return f;
-  while (DrainPipe(c.out, &f.out)) usleep(2000);
-  close(c.out);
-  waitpid(c.pid, &f.status, 0);
-  return f;
-}
 
 TEST(TwoGames, SecondGameOnOneFolderIsRefusedAndTheFirstKeepsEveryCoin) {
   StoreTempDir dir;
@@ -179,8 +165,8 @@ TEST(TwoGames, SecondGameOnOneFolderIsRefusedAndTheFirstKeepsEveryCoin) {
   ASSERT_EQ(CoinsInFile(store), 2000) << "the first game never earned its coins";
 
   // Window and headless start the same way; headless is what a test can run.
-  Finished game2 = RunToEnd({"--headless", "--data-dir", dir.path(), "--scene", "Menu", "--script", second});
-  EXPECT_TRUE(WIFEXITED(game2.status) && WEXITSTATUS(game2.status) == 2) << game2.status;
+  Finished game2 = RunToEnd(TS_TRACKSIDE_BIN, {"--headless", "--data-dir", dir.path(), "--scene", "Menu", "--script", second});
+  EXPECT_EQ(game2.code, 2) << game2.out;
   EXPECT_NE(game2.out.find("another Trackside game is already using the data folder " + dir.path() + " (process " +
                            std::to_string(game1.pid) + ")"),
             std::string::npos)
@@ -199,8 +185,8 @@ TEST(TwoGames, SecondGameOnOneFolderIsRefusedAndTheFirstKeepsEveryCoin) {
 
   // The lock went with the killed game: the next start is let in.
   WriteWholeFile(second, "frames 2\nexpect GameManager.instance.totalCoins == 2000\n");
-  Finished game3 = RunToEnd({"--headless", "--data-dir", dir.path(), "--scene", "Menu", "--script", second});
-  EXPECT_TRUE(WIFEXITED(game3.status) && WEXITSTATUS(game3.status) == 0) << game3.out;
+  Finished game3 = RunToEnd(TS_TRACKSIDE_BIN, {"--headless", "--data-dir", dir.path(), "--scene", "Menu", "--script", second});
+  EXPECT_EQ(game3.code, 0) << game3.out;
 }
 
 }  // namespace

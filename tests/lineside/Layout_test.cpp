@@ -7,13 +7,10 @@
 #include "platform/render/Camera.h"
 #include "platform/widgets/Widgets.h"
 #include "support/Fixtures.h"
+#include "support/ScreenRects.h"
 
 namespace ts::test {
 namespace {
-
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class LinesideLayoutTest : public WorldTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -9,6 +9,7 @@
 #include "driving/TrainController.h"
 #include "menus/MenuTestSupport.h"
 #include "platform/widgets/Widgets.h"
+#include "support/ScreenRects.h"
 
 namespace ts::test {
 namespace {
@@ -18,10 +19,7 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-  const float e = 1;  // touching edges are fine
-  return a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
-}
+constexpr float kTouching = 1;  // elements whose edges touch are fine
 
 std::string Where(const ScreenRect& r) {
   return " [" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
@@ -126,7 +124,7 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
       for (size_t j = i + 1; j < order.size(); ++j) {
         auto* img = dynamic_cast<Image*>(order[j]);
         if (!img || !Visible(*img) || Holds(img->gameObject(), t->gameObject())) continue;
-        EXPECT_FALSE(Overlap(t->ScreenRectPx(), img->ScreenRectPx()))
+        EXPECT_FALSE(Overlap(t->ScreenRectPx(), img->ScreenRectPx(), kTouching))
             << img->gameObject().Path() << " covers " << t->gameObject().Path() << Where(t->ScreenRectPx())
             << Where(img->ScreenRectPx());
       }
@@ -136,7 +134,7 @@ TEST_P(ScreenLayoutTest, TextStaysInItsBoxNothingIsCutAndNothingOverlaps) {
       for (size_t j = i + 1; j < elements.size(); ++j) {
         const GameObject &a = elements[i]->gameObject(), &b = elements[j]->gameObject();
         if (Holds(a, b)) continue;
-        EXPECT_FALSE(Overlap(elements[i]->ScreenRectPx(), elements[j]->ScreenRectPx()))
+        EXPECT_FALSE(Overlap(elements[i]->ScreenRectPx(), elements[j]->ScreenRectPx(), kTouching))
             << a.Path() << " overlaps " << b.Path() << Where(elements[i]->ScreenRectPx())
             << Where(elements[j]->ScreenRectPx());
       }

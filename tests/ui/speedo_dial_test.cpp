@@ -6,18 +6,12 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/sprites/Sprites.h"
+#include "support/SpriteProbes.h"
 
 namespace ts::sprites {
 namespace {
 
-// Alpha at a point of the -1..1 sprite square (y up) given by radius and angle.
-int AlphaPolar(const SpriteImage& s, float radius, float deg) {
-  const float rad = deg * 3.14159265f / 180;
-  const float ux = radius * std::cos(rad), uy = radius * std::sin(rad);
-  const int col = std::clamp(int((ux + 1) * 0.5f * float(s.width)), 0, s.width - 1);
-  const int row = std::clamp(int((1 - uy) * 0.5f * float(s.height)), 0, s.height - 1);
-  return s.rgba[(size_t(row) * size_t(s.width) + size_t(col)) * 4 + 3];
-}
+using test::AlphaPolar;
 
 // The needle's angle for a speed, as the driving screen sets it.
 float NeedleDeg(float speed) { return 180 - speed; }

@@ -315,7 +315,8 @@ void World::Reset() {
   pendingLoad_.clear();
   pendingAsync_.reset();
   pendingAsyncName_.clear();
-  pendingAsyncFrames_ = 0;
+  staged_.reset();
+  stagedName_.clear();
   lastLoadError_.clear();
   quitRequested_ = false;
   fixedAccumulator_ = 0;

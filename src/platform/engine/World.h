@@ -33,6 +33,12 @@ class EngineSystem {
   virtual void ObjectDestroyed(GameObject&) {}
   /// The world is being cleared (tests, shutdown).
   virtual void WorldReset() {}
+  /// A scene loaded asynchronously is built (World::stagedScene(), not awake
+  /// yet) and waits to replace the current one. Asked at the end of every frame
+  /// until the swap: do a frame's share of getting ready for it (making what it
+  /// will draw or play) and return false; return true once nothing is left, so
+  /// the swap comes a frame after the last of the work.
+  virtual bool ReadyForStagedScene(const GameObject& /*staged*/) { return true; }
 };
 
 class World {
@@ -82,8 +88,17 @@ class World {
   uint64_t sceneSerial() const { return sceneSerial_; }
   /// Replaces the current scene at the end of this frame.
   void LoadScene(const std::string& name);
-  /// The load completes at the end of the next frame; the operation reports it.
+  /// The scene is built at the end of this frame and waits, staged, while the
+  /// systems get ready for it; it replaces the current scene at the end of the
+  /// next frame they are all ready (the next frame, when none has work). The
+  /// operation reports it. A scene that fails to build is logged
+  /// (lastLoadError) and the current scene stays.
   AsyncHandle LoadSceneAsync(const std::string& name);
+  /// The scene an asynchronous load built and has not swapped in yet: a root
+  /// whose children are the scene's roots, none of them awake. Null otherwise.
+  const GameObject* stagedScene() const { return staged_.get(); }
+  /// Counts staged scenes, so a system can tell a new one from the last.
+  uint64_t stagedSerial() const { return stagedSerial_; }
   /// Loads now (between frames): tests and the runner's `load`. Returns false and an error on failure;
   /// the old scene then stays.
   bool LoadSceneNow(const std::string& nameOrPath, std::string* err);
@@ -164,6 +179,9 @@ class World {
   void FlushDestroyed();
   void ApplyPendingLoad();
   bool SwapScene(std::unique_ptr<GameObject> staged, const std::string& name);
+  bool BuildScene(const std::string& nameOrPath, std::unique_ptr<GameObject>& staged, std::string& name,
+                  std::string& err);
+  void FailLoad(const std::string& err);
   void UnloadScene();
   template <class F>
   void ForEachLive(F&& fn);
@@ -195,7 +213,9 @@ class World {
   std::string pendingLoad_;
   std::string pendingAsyncName_;
   AsyncHandle pendingAsync_;
-  int pendingAsyncFrames_ = 0;
+  std::unique_ptr<GameObject> staged_;  // the async load's built scene
+  std::string stagedName_;
+  uint64_t stagedSerial_ = 0;
   SceneBuilder builder_;
   std::string lastLoadError_;
   bool quitRequested_ = false;

@@ -1,4 +1,4 @@
-// Scene loading: now, at the end of the frame, or over two frames (async).
+// Scene loading: now, at the end of the frame, or staged over two frames or more (async).
 #include "platform/engine/World.h"
 
 #include "platform/engine/HeapTrim.h"
@@ -12,7 +12,8 @@ void World::LoadScene(const std::string& name) { pendingLoad_ = name; }
 AsyncHandle World::LoadSceneAsync(const std::string& name) {
   pendingAsync_ = std::make_shared<AsyncOperation>();
   pendingAsyncName_ = name;
-  pendingAsyncFrames_ = 1;
+  staged_.reset();  // a newer load replaces one still waiting
+  stagedName_.clear();
   return pendingAsync_;
 }
 
@@ -40,23 +41,36 @@ bool World::SwapScene(std::unique_ptr<GameObject> staged, const std::string& nam
   return true;
 }
 
+bool World::BuildScene(const std::string& nameOrPath, std::unique_ptr<GameObject>& staged, std::string& name,
+                       std::string& err) {
+  if (!builder_) {
+    err = "no scene loader installed";
+    return false;
+  }
+  staged = builder_(nameOrPath, name, err);
+  if (staged && err.empty()) return true;
+  staged.reset();
+  if (err.empty()) err = "scene \"" + nameOrPath + "\" could not be built";
+  return false;
+}
+
+void World::FailLoad(const std::string& err) {
+  lastLoadError_ = err;
+  LogError("scene", err);
+}
+
 bool World::LoadSceneNow(const std::string& nameOrPath, std::string* err) {
   std::string e, name;
-  if (!builder_) {
-    e = "no scene loader installed";
-  } else {
-    auto staged = builder_(nameOrPath, name, e);
-    if (staged && e.empty()) {
-      lastLoadError_.clear();
-      SwapScene(std::move(staged), name);
-      ReturnFreedMemory();  // the old scene and the file's text are gone
-      return true;
-    }
+  std::unique_ptr<GameObject> staged;
+  if (!BuildScene(nameOrPath, staged, name, e)) {
+    FailLoad(e);
+    if (err) *err = e;
+    return false;
   }
-  lastLoadError_ = e;
-  LogError("scene", e);
-  if (err) *err = e;
-  return false;
+  lastLoadError_.clear();
+  SwapScene(std::move(staged), name);
+  ReturnFreedMemory();  // the old scene and the file's text are gone
+  return true;
 }
 
 void World::ApplyPendingLoad() {
@@ -65,21 +79,36 @@ void World::ApplyPendingLoad() {
     name.swap(pendingLoad_);
     LoadSceneNow(name, nullptr);
   }
-  if (pendingAsync_) {
-    if (pendingAsyncFrames_ > 0) {
-      --pendingAsyncFrames_;
-      pendingAsync_->progress = 0.9f;
+  if (!pendingAsync_) return;
+  if (!staged_) {
+    // The frame of the request builds the scene; it waits, staged, from here.
+    std::string e;
+    if (!BuildScene(pendingAsyncName_, staged_, stagedName_, e)) {
+      FailLoad(e);  // the operation never completes: the current scene stays
+      pendingAsync_.reset();
+      pendingAsyncName_.clear();
       return;
     }
-    AsyncHandle op = pendingAsync_;
-    pendingAsync_.reset();
-    std::string name;
-    name.swap(pendingAsyncName_);
-    if (LoadSceneNow(name, nullptr)) {
-      op->progress = 1;
-      op->isDone = true;
-    }
+    ++stagedSerial_;
+    pendingAsync_->progress = 0.9f;
+    return;
   }
+  // Every system is asked each frame, so all of them work while one is busy.
+  bool ready = true;
+  for (auto* s : systems_)
+    if (!s->ReadyForStagedScene(*staged_)) ready = false;
+  if (!ready) return;
+  AsyncHandle op = std::move(pendingAsync_);
+  pendingAsync_.reset();
+  pendingAsyncName_.clear();
+  std::string name;
+  name.swap(stagedName_);
+  lastLoadError_.clear();
+  SwapScene(std::move(staged_), name);
+  staged_.reset();
+  ReturnFreedMemory();
+  op->progress = 1;
+  op->isDone = true;
 }
 
 }  // namespace ts

@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/render/LeakScope.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererImpl.h"
 
 namespace ts::render {
 
@@ -183,6 +185,17 @@ bool FontBucket::Rasterise(uint32_t cp, GlyphBox* box) {
 }
 
 }  // namespace detail
+
+void Renderer::PrepareText(std::string_view utf8, float sizePx) {
+  LeakScope quiet;
+  Impl& d = *impl_;
+  if (d.inFrame) return;  // a growing atlas would have to retarget queued text
+  detail::FontBucket* font = d.Font(sizePx);
+  if (!font) return;
+  font->RecoverIfFull();
+  for (size_t i = 0; i < utf8.size();)
+    if (const uint32_t cp = NextCodepoint(utf8, i); cp >= 0x20) font->Glyph(cp);
+}
 
 std::string FindUiFont(std::string* err) {
   static const char* const kCandidates[] = {

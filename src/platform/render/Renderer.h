@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,9 @@ class Renderer {
   /// y is the baseline of the first line; '\n' starts a new line.
   void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align = TextAlign::Left);
   float MeasureText(const std::string& utf8, float sizePx);
+  /// Puts the glyphs of `utf8` at this size into the atlas now, between frames,
+  /// so the frame that first draws them does not stop to rasterise them.
+  void PrepareText(std::string_view utf8, float sizePx);
   void EndFrame();
 
   /// Writes the last finished frame (valid until the next BeginFrame, and for

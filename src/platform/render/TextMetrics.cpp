@@ -20,7 +20,9 @@ class MetricsFont final : public GlyphSource {
     LeakScope quiet;
     const std::string path = FindUiFont(nullptr);
     if (path.empty()) return;
-    if (!TTF_WasInit() && TTF_Init() != 0) return;
+    // A hold of its own on SDL_ttf (it counts them): a renderer closing its
+    // hold must not shut the library under this font.
+    if (TTF_Init() != 0) return;
     font_ = TTF_OpenFont(path.c_str(), kReferencePx);
     if (font_) lineSkip_ = static_cast<float>(TTF_FontLineSkip(font_));
   }

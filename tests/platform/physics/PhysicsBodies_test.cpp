@@ -7,12 +7,11 @@
 
 #include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestStep.h"
 #include "support/Fixtures.h"
 
 namespace ts::test {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 // Pushes its body in Update, once per frame.
 class FramePusher : public Component {

@@ -11,12 +11,11 @@
 
 #include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestStep.h"
 #include "support/Fixtures.h"
 
 namespace ts::test {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 struct Hit {
   std::string who, what, other;

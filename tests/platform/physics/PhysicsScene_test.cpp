@@ -8,14 +8,13 @@
 
 #include "platform/engine/ReflectionBuilder.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestStep.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/Widgets.h"
 #include "support/Fixtures.h"
 
 namespace ts::test {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 void ExpectNear(Vec3 got, Vec3 want, float tol = 2e-3f) {
   EXPECT_NEAR(got.x, want.x, tol);

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestStep.h"
 #include "support/Fixtures.h"
 
 namespace ts::test {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 struct TrainSpec {
   float z = 20;  // where the train's root stands on the line

@@ -122,6 +122,26 @@ inline bool DrainPipe(int fd, std::string* into) {
   }
 }
 
+/// How a child process ended: its exit code (128 + the signal when one killed
+/// it; -1 when it could not be started) and everything it wrote.
+struct Finished {
+  int code = -1;
+  std::string out;
+};
+
+/// Runs `bin args...` to its end, standard output and error collected.
+inline Finished RunToEnd(const std::string& bin, const std::vector<std::string>& args) {
+  Finished f;
+  auto c = SpawnWithPipe(bin, args, true);
+  if (c.pid <= 0) return f;
+  while (DrainPipe(c.out, &f.out)) usleep(2000);
+  close(c.out);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  f.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return f;
+}
+
 /// Complete lines of `text` (a trailing partial line is dropped).
 inline std::vector<std::string> CompleteLines(const std::string& text) {
   std::vector<std::string> lines;

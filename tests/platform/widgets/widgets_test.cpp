@@ -4,6 +4,7 @@
 #include "platform/widgets/Widgets.h"
 #include "support/AllocWatch.h"
 #include "support/Fixtures.h"
+#include "support/ScreenRects.h"
 #include "support/Probe.h"
 
 namespace ts::test {
@@ -204,10 +205,6 @@ TEST_F(WidgetsTest, BackKeyClosesTheFrontPopUpFirst) {
   EXPECT_TRUE(Input::backPressed());
   Input::FeedKey("escape", false);
   Frames(1);
-}
-
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 // A panel grows and shrinks with its label and wraps past its widest; the

@@ -1,9 +1,11 @@
 #include "platform/render/scene/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/engine/SmallSort.h"
 #include "platform/image/Picture.h"
@@ -38,7 +40,29 @@ struct Rng {
 };
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A staged scene's share of work a frame: the loading screen's frames stay short.
+constexpr std::chrono::milliseconds kStagingBudget{6};
+
+// The power of two (64..512) a sprite is drawn at for `pixels` on screen; 0 for
+// a downloaded picture, which goes up at its own size.
+int SpriteSize(const std::string& name, float pixels) {
+  if (Pictures::IsPictureName(name)) return 0;
+  int size = 64;
+  while (size < pixels && size < 512) size *= 2;
+  return size;
+}
+
+// The slider's round handle, on its track's centre line.
+float HandleSide(const Slider& s, const ScreenRect& r) {
+  const bool vertical = s.direction == SliderDirection::BottomToTop || s.direction == SliderDirection::TopToBottom;
+  return (vertical ? r.w : r.h) * 0.5f * 2.6f;
+}
 }  // namespace
+
+SceneRenderer::SceneRenderer(render::Renderer& r) : r_(r) { World::Get().AddSystem(this); }
+
+SceneRenderer::~SceneRenderer() { World::Get().RemoveSystem(this); }
 
 render::MeshId SceneRenderer::Mesh(const std::string& name) {
   auto it = meshes_.find(name);
@@ -86,7 +110,8 @@ render::MeshId SceneRenderer::TexturedMesh(const std::string& name, const std::s
 render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
   if (name.empty()) return 0;
   // Downloaded pictures go up once at their own size.
-  if (Pictures::IsPictureName(name)) {
+  const int size = SpriteSize(name, pixels);
+  if (size == 0) {
     auto it = sprites_.find(SpriteKey{name, 0});
     if (it != sprites_.end()) return it->second;
     const Picture* p = Pictures::Find(name);
@@ -95,8 +120,6 @@ render::TextureId SceneRenderer::Sprite(const std::string& name, float pixels) {
     sprites_.emplace(SpriteEntry{name, 0}, id);
     return id;
   }
-  int size = 64;
-  while (size < pixels && size < 512) size *= 2;
   auto it = sprites_.find(SpriteKey{name, size});
   if (it != sprites_.end()) return it->second;
   sprites::SpriteImage img;
@@ -239,6 +262,98 @@ void SceneRenderer::RebuildStatic() {
   }
 }
 
+void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
+  using Kind = StageItem::Kind;
+  stage_.clear();
+  stageNext_ = 0;
+  std::set<std::string> meshes;
+  std::set<std::pair<std::string, int>> sprites;
+  std::map<float, std::string> glyphs;  // characters by size in pixels
+  auto mesh = [&](const std::string& name, bool withFar) {
+    if (name.empty()) return;
+    if (!meshes_.count(name) && meshes.insert(name).second) stage_.push_back({Kind::Mesh, name, {}, 0});
+    if (withFar) {
+      const std::string far = art::FarVersion(name);
+      if (far != name && !meshes_.count(far) && meshes.insert(far).second) stage_.push_back({Kind::Mesh, far, {}, 0});
+    }
+  };
+  auto sprite = [&](const std::string& name, float pixels) {
+    if (name.empty()) return;
+    const int size = SpriteSize(name, pixels);
+    if (!sprites_.count(SpriteKey{name, size}) && sprites.insert({name, size}).second)
+      stage_.push_back({Kind::Sprite, name, {}, pixels});
+  };
+  auto widget = [&](const Widget& w) {
+    const ScreenRect r = w.ScreenRectPx();
+    if (w.EffectiveAlpha() <= 0.001f || r.w <= 0 || r.h <= 0) return;
+    if (auto* img = dynamic_cast<const Image*>(&w)) {
+      sprite(img->sprite, std::max(r.w, r.h));
+    } else if (auto* t = dynamic_cast<const Text*>(&w)) {
+      if (t->text.empty()) return;
+      const Canvas* cv = t->canvas();
+      const Text::Layout& laid = t->Laid();
+      // Counters are set when the scene starts: their digits are made too.
+      std::string& chars = glyphs[laid.fontSize * (cv ? cv->ScaleFactor() : 1)];
+      if (chars.empty()) chars = "0123456789";
+      chars += laid.lines;
+    } else if (auto* sl = dynamic_cast<const Slider*>(&w)) {
+      sprite("circle", HandleSide(*sl, r));
+    }
+  };
+  bool dressed = false;  // a drawn rail or scenery: the scene renderer lays the dressing
+  auto walk = [&](auto& self, const GameObject& o) -> void {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+        if (mr->texture.empty()) mesh(mr->mesh, mr->isStatic);
+        else if (!textured_.count(TexturedKey{mr->mesh, mr->texture, mr->textureRepeat}))
+          stage_.push_back({Kind::TexturedMesh, mr->mesh, mr->texture, mr->textureRepeat});
+      } else if (auto* rc = dynamic_cast<const RailCollider*>(c.get())) {
+        dressed = dressed || rc->drawTrack;
+      } else if (auto* sc = dynamic_cast<const Scenery*>(c.get())) {
+        dressed = true;
+        mesh(sc->groundNear, true);
+        mesh(sc->groundFar, true);
+      } else if (auto* w = dynamic_cast<const Widget*>(c.get())) {
+        widget(*w);
+      }
+    }
+    for (auto& ch : o.children()) self(self, *ch);
+  };
+  for (auto& ch : stagedRoot.children()) walk(walk, *ch);
+  if (dressed) {
+    const art::Dressing& d = art::GetDressing();
+    mesh(d.trackPiece, true);
+    for (const std::string& m : d.tall) mesh(m, true);
+    for (const std::string& m : d.low) mesh(m, true);
+    mesh(d.groundNear, true);
+    mesh(d.groundFar, true);
+  }
+  for (auto& [size, chars] : glyphs) stage_.push_back({Kind::Glyphs, std::move(chars), {}, size});
+}
+
+bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
+  using Kind = StageItem::Kind;
+  const uint64_t serial = World::Get().stagedSerial();
+  if (stagedFor_ != serial) {
+    stagedFor_ = serial;
+    PlanStaging(staged);
+  }
+  if (stageNext_ >= stage_.size()) return true;
+  const auto until = std::chrono::steady_clock::now() + kStagingBudget;
+  do {
+    const StageItem& it = stage_[stageNext_++];
+    switch (it.kind) {
+      case Kind::Mesh: Mesh(it.name); break;
+      case Kind::TexturedMesh: TexturedMesh(it.name, it.texture, it.value); break;
+      case Kind::Sprite: Sprite(it.name, it.value); break;
+      case Kind::Glyphs: r_.PrepareText(it.name, it.value); break;
+    }
+  } while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 namespace {
 bool CoversScreen(const Camera& cam) {
   return !cam.clearDepthOnly && cam.viewportMin.x <= 0 && cam.viewportMin.y <= 0 && cam.viewportMax.x >= 1 &&
@@ -250,6 +365,9 @@ void SceneRenderer::Draw(int w, int h) {
   World& world = World::Get();
   if (builtFor_ != world.sceneSerial()) {
     builtFor_ = world.sceneSerial();
+    stage_ = {};  // a staged scene has been swapped in; one still waiting is planned again
+    stageNext_ = 0;
+    stagedFor_ = 0;
     RebuildStatic();
   }
   render::Light light;
@@ -395,8 +513,8 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
     r_.DrawText(laid.lines, x, y, size, c, al);
   } else if (auto* s = dynamic_cast<Slider*>(&w)) {
-    bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
-    float radius = (vertical ? r.w : r.h) * 0.5f;
+    const bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
+    const float radius = (vertical ? r.w : r.h) * 0.5f;
     Color track = s->trackColor, fill = s->fillColor, handle = s->handleColor;
     track.a *= alpha;
     fill.a *= alpha;
@@ -426,7 +544,7 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
         break;
     }
     if (v > 0.001f) r_.DrawRect(f, fill, 0, 1, render::FillMethod::Horizontal, radius);
-    float hs = radius * 2.6f;
+    const float hs = HandleSide(*s, sr);
     r_.DrawRect({hp.x - hs * 0.5f, hp.y - hs * 0.5f, hs, hs}, handle, Sprite("circle", hs));
   }
   (void)Mul;

@@ -1,7 +1,9 @@
 // Draws the world through the renderer: meshes of MeshRenderer objects, the
 // rails, scattered scenery and ground (laid out into chunks once per scene, each
 // piece a copy of a mesh shared by every scene), every active camera by depth,
-// then the widgets in draw order.
+// then the widgets in draw order. While a scene loaded asynchronously waits to
+// be swapped in, it makes that scene's meshes, pictures and glyphs a share a
+// frame, so the frame that first shows the scene draws like any other.
 #pragma once
 
 #include <map>
@@ -11,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/scene/RailLine.h"
 
@@ -20,15 +23,21 @@ class Widget;
 class Camera;
 class MeshRenderer;
 
-class SceneRenderer {
+class SceneRenderer final : public EngineSystem {
  public:
-  explicit SceneRenderer(render::Renderer& r) : r_(r) {}
+  explicit SceneRenderer(render::Renderer& r);
+  ~SceneRenderer() override;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
   /// One frame of the whole screen (w x h pixels). The caller swaps.
   void Draw(int widthPx, int heightPx);
   render::FrameStats stats() const { return r_.stats(); }
   render::Renderer& renderer() { return r_; }
   /// Static chunks of the current scene (for tests and figures).
   size_t staticChunkCount() const { return chunks_.size(); }
+  /// Makes a share of the staged scene's meshes, pictures and glyphs (a few
+  /// milliseconds' worth); true once there is nothing left to make.
+  bool ReadyForStagedScene(const GameObject& staged) override;
 
  private:
   // A piece of standing scenery: one copy of a shared mesh. Copies of one mesh
@@ -80,6 +89,13 @@ class SceneRenderer {
     }
   };
   void RebuildStatic();
+  // One thing a staged scene will draw that is not made yet.
+  struct StageItem {
+    enum class Kind { Mesh, TexturedMesh, Sprite, Glyphs } kind;
+    std::string name, texture;  ///< Glyphs: the characters
+    float value = 0;            ///< TexturedMesh: repeat; Sprite: pixels; Glyphs: size in pixels
+  };
+  void PlanStaging(const GameObject& stagedRoot);
   void DrawWidgets();
   void DrawWidget(Widget& w, float canvasScale);
 
@@ -98,6 +114,9 @@ class SceneRenderer {
   std::vector<MeshRenderer*> dynamic_;
   std::vector<RailLineRenderer*> lines_;
   RailLineMeshes railLines_{r_};
+  uint64_t stagedFor_ = 0;  // World::stagedSerial() the plan is for
+  std::vector<StageItem> stage_;
+  size_t stageNext_ = 0;
   std::string scratch_;
 };
 
