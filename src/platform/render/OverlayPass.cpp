@@ -17,7 +17,7 @@ using namespace detail;  // the renderer's own parts
 
 // Shapes join the last run when they draw the same way; draw order is kept.
 void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend) {
-  if (generalOverlayUntilWarm && !warmed) {
+  if (generalOverlayUntilWarm && !warmed && !warming) {
     // The rounded variant draws every kind by its vertices' mode; blending an
     // opaque shape gives the same pixels, and a blend state is a variant too.
     if (variant == kUiSolid) tex = 0;

@@ -104,6 +104,7 @@ struct Renderer::Impl {
   int viewW = 0, viewH = 0;                // size of viewTarget
   bool keepFrames = false;
   bool warmed = false, warming = false;
+  int warmStep = 0;  // pieces of the warm-up done
   bool generalOverlayUntilWarm = false;
   GLint windowDepthBits = -1;  // -1 until asked
   float renderScale = 1;

@@ -902,33 +902,57 @@ TEST_F(RendererTest, RenderScaleStretchesTheSceneAndKeepsTheOverlaySharp) {
 
 // Warming the shaders up draws off the screen and leaves nothing behind: the
 // last frame's figures, the settings, the error text and the next frame's
-// pixels are as they would have been without it.
+// pixels are as they would have been without it; done all at once or a piece
+// a frame, with frames drawn between the pieces.
 TEST_F(RendererTest, WarmUpLeavesNoTrace) {
-  MeshId box = r().CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
-  auto frame = [&] {
-    r().BeginFrame(kW, kH, Light{}, Fog{}, Sky{});
-    r().DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
-    r().RenderView(Front());
-    r().DrawRect({10, 10, 100, 30}, {0.2f, 0.2f, 0.3f, 0.7f}, 0, 1, FillMethod::Horizontal, 8);
-    r().EndFrame();
-    return Capture();
-  };
-  r().SetQuality(Quality::Medium);
-  r().SetRenderScale(0.75f);
-  const Image before = frame();
-  const FrameStats stats = r().stats();
-  const size_t bytes = r().meshBytes();
-  const std::string error = r().lastError();  // whatever an earlier test in this process left
-  r().WarmUp();
-  EXPECT_EQ(r().stats().drawCalls, stats.drawCalls);
-  EXPECT_EQ(r().stats().triangles, stats.triangles);
-  EXPECT_EQ(r().quality(), Quality::Medium);
-  EXPECT_FLOAT_EQ(r().renderScale(), 0.75f);
-  EXPECT_EQ(r().meshBytes(), bytes) << "the warm-up's own meshes stayed";
-  EXPECT_EQ(r().lastError(), error);
-  const Image after = frame();
-  EXPECT_TRUE(before.px == after.px);
-  r().DestroyMesh(box);
+  for (const bool stepwise : {false, true}) {
+    SCOPED_TRACE(stepwise ? "a piece a frame" : "all at once");
+    std::string err;
+    auto fresh = Renderer::Create(&err);  // never warmed up, on the same window
+    ASSERT_TRUE(fresh) << err;
+    Renderer& rr = *fresh;
+    MeshId box = rr.CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
+    auto frame = [&] {
+      rr.BeginFrame(kW, kH, Light{}, Fog{}, Sky{});
+      rr.DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
+      rr.RenderView(Front());
+      rr.DrawRect({10, 10, 100, 30}, {0.2f, 0.2f, 0.3f, 0.7f}, 0, 1, FillMethod::Horizontal, 8);
+      rr.EndFrame();
+      const std::string path = ::testing::TempDir() + "ts_render_warm_" + std::to_string(::getpid()) + ".png";
+      Image img;
+      EXPECT_TRUE(rr.SaveScreenshot(path, &err)) << err;
+      EXPECT_TRUE(ReadPng(path, &img.w, &img.h, &img.px, &err)) << err;
+      std::remove(path.c_str());
+      return img;
+    };
+    rr.SetQuality(Quality::Medium);
+    rr.SetRenderScale(0.75f);
+    const Image before = frame();
+    const FrameStats stats = rr.stats();
+    const size_t bytes = rr.meshBytes(), textures = rr.textureBytes();
+    auto noTrace = [&] {
+      EXPECT_EQ(rr.stats().drawCalls, stats.drawCalls);
+      EXPECT_EQ(rr.stats().triangles, stats.triangles);
+      EXPECT_EQ(rr.quality(), Quality::Medium);
+      EXPECT_FLOAT_EQ(rr.renderScale(), 0.75f);
+      EXPECT_EQ(rr.meshBytes(), bytes) << "the warm-up's own meshes stayed";
+      EXPECT_EQ(rr.textureBytes(), textures) << "the warm-up's own picture stayed";
+      EXPECT_EQ(rr.lastError(), "");
+      EXPECT_TRUE(frame().px == before.px);
+    };
+    if (stepwise) {
+      int pieces = 1;
+      for (; !rr.WarmUpStep() && pieces < 100; ++pieces) noTrace();
+      EXPECT_GT(pieces, 4) << "the warm-up was not spread";
+      EXPECT_LT(pieces, 100) << "the warm-up never ends";
+      EXPECT_TRUE(rr.WarmUpStep()) << "done, and stays done";
+    } else {
+      rr.WarmUp();
+      EXPECT_TRUE(rr.WarmUpStep()) << "WarmUp left pieces to do";
+    }
+    noTrace();
+    rr.DestroyMesh(box);
+  }
 }
 
 TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
