@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "platform/BuildSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Http.h"
 
@@ -145,7 +147,8 @@ class CurlHttpClient : public HttpClient {
     curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Trackside/0.1");
+    // libcurl keeps its own copy of the text.
+    curl_easy_setopt(e, CURLOPT_USERAGENT, (std::string(build::AppName()) + "/0.1").c_str());
     return e;
   }
 
