@@ -6,5 +6,9 @@ namespace ts::build {
 
 /// Where the scene files and prefabs of this checkout are.
 const char* ContentDir();
+/// The game's name, as the player sees it, and the name of its data folder.
+/// The engine itself names no game.
+const char* AppName();
+const char* AppFolder();
 
 }  // namespace ts::build

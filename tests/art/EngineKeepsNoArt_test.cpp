@@ -74,9 +74,9 @@ TEST(EngineKeepsNoArt, NoArtNameOrGameWordUnderPlatform) {
   const std::set<std::string> names = ArtNames();
   // The catalogues must be filled, or the scan below would pass on nothing.
   ASSERT_GT(names.size(), 50u);
-  const std::set<std::string> words = {"locomotive", "locomotives", "loco", "coach", "coaches",
-                                       "cow",        "cows",        "horn", "horns", "sheep",
-                                       "deer",       "tractor",     "coin", "coins", "garage"};
+  const std::set<std::string> words = {
+      "locomotive", "locomotives", "loco",    "coach", "coaches", "cow",    "cows",     "horn", "horns",
+      "sheep",      "deer",        "tractor", "coin",  "coins",   "garage", "trackside"};  // the game's own name is a build setting
   const std::vector<Hit> hits = Scan(fs::path(TS_SOURCE_DIR) / "src" / "platform", names, words);
   std::ostringstream out;
   for (const Hit& h : hits) out << "  src/platform/" << h.where << ": " << h.what << "\n";

@@ -85,9 +85,9 @@ class Component : public Handled {
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable delivered, OnDisable owed
   bool started_ = false;
-  bool dead_ = false;     // destroyed (queued or done)
+  bool dead_ = false;             // destroyed (queued or done)
   unsigned char frameHooks_ = 0;  // the FrameHooks of its class, set when it wakes
-  size_t liveIndex_ = 0;  // slot in the world's walk list
+  size_t liveIndex_ = 0;          // slot in the world's walk list
 };
 
 }  // namespace ts

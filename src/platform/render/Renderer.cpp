@@ -212,51 +212,90 @@ void Renderer::KeepFrames(bool keep) { impl_->keepFrames = keep; }
 void Renderer::OneOverlayShaderUntilWarm(bool on) { impl_->generalOverlayUntilWarm = on; }
 
 void Renderer::WarmUp() {
+  if (impl_->inFrame) return;
+  while (!WarmUpStep()) {
+  }
+}
+
+bool Renderer::WarmUpStep() {
   Impl& d = *impl_;
-  if (d.warmed || d.inFrame) return;
-  d.warmed = true;
-  // One frame through every shader and state a real frame uses, never shown
-  // (the caller's next frame draws over it): the software rasteriser builds its
-  // code for each on first use.
-  MeshData m;
-  const Vec3 n{0, 0, -1};
-  for (float a : {1.0f, 0.5f})
+  if (d.warmed) return true;
+  if (d.inFrame) return false;
+  // A small frame through a few of the shaders and states a real frame uses,
+  // never shown (the caller's next frame draws over it): the software rasteriser
+  // builds its code for each on first use, a long pause with a cold cache.
+  // A mesh with see-through vertices is drawn in the see-through pass as a
+  // whole: the opaque pass needs meshes of its own, plain and textured; copies
+  // turned inside out draw both sides (culling off), so they get theirs too.
+  enum Piece {
+    kSky,  // and the stretch of the smaller 3D view
+    kOpaque,
+    kOpaqueTextured,
+    kSeeThrough,
+    kSeeThroughTextured,
+    kMirrored,
+    kOverlayOpaque,
+    kOverlayBlended
+  };
+  constexpr int kPieces = 8;
+  const Piece piece = static_cast<Piece>(d.warmStep % kPieces);
+  const Quality pass = d.warmStep < kPieces ? Quality::Low : Quality::High;
+  auto triangle = [](float alpha, float z) {
+    MeshData m;
+    const Vec3 n{0, 0, -1};
     for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}})
-      m.vertices.push_back({{x, y, a > 0.9f ? 0.0f : -0.5f}, n, {1, 1, 1, a}});
-  m.indices = {0, 2, 1, 3, 5, 4};
+      m.vertices.push_back({{x, y, z}, n, {1, 1, 1, alpha}});
+    m.indices = {0, 2, 1};
+    return m;
+  };
   const uint8_t px[4] = {255, 255, 255, 255};
-  const MeshId mesh = CreateMesh(m);
   const TextureId tex = CreateTexture(1, 1, px);
-  const MeshId textured = CreateMesh(m);
+  const bool seeThrough = piece == kSeeThrough || piece == kSeeThroughTextured;
+  const MeshId mesh = CreateMesh(triangle(seeThrough ? 0.5f : 1, seeThrough ? -0.5f : 0));
+  const MeshId textured = CreateMesh(triangle(seeThrough ? 0.5f : 1, seeThrough ? -0.5f : 0));
   SetMeshTexture(textured, tex, 1);
   const Quality q = d.quality;
   const float scale = d.renderScale;
   const int w = d.frameW > 0 ? d.frameW : 8, h = d.frameH > 0 ? d.frameH : 8;
   const FrameStats last = d.last;
   const std::string error = d.lastError;
+  std::vector<bool> hadFont(d.fonts.size());
+  for (size_t k = 0; k < d.fonts.size(); ++k) hadFont[k] = d.fonts[k] != nullptr;
   d.warming = true;
-  for (Quality pass : {Quality::Low, Quality::High}) {
-    d.quality = pass;
-    d.renderScale = pass == Quality::Low ? 0.5f : 1.0f;
-    // At the last frame's size, so into the same target (the window, mostly): the
-    // rasteriser builds its programs per kind of target as well. The next frame
-    // clears all of it.
-    BeginFrame(w, h, {}, {}, {});
-    DrawMesh(mesh, Mat4::Identity());
-    DrawMesh(mesh, Mat4::Identity(), {1, 1, 1, 0.5f});
-    DrawMesh(textured, Mat4::Identity());
-    DrawBlobShadow({0, -1, 0}, 1);
-    CameraView v;
-    v.position = {0, 0, -3};
-    RenderView(v);
-    for (float alpha : {1.0f, 0.5f}) {
-      DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha});
-      DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha}, tex);
-      DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha}, tex, 1, FillMethod::Horizontal, 1);
-    }
-    DrawText("0", 1, 1, 12, {1, 1, 1, 1});
-    EndFrame();
+  d.quality = pass;
+  d.renderScale = pass == Quality::Low ? 0.5f : 1.0f;
+  // At the last frame's size, so into the same target (the window, mostly): the
+  // rasteriser builds its programs per kind of target as well. The next frame
+  // clears all of it.
+  BeginFrame(w, h, {}, {}, {});
+  switch (piece) {
+    case kOpaque:
+    case kSeeThrough: DrawMesh(mesh, Mat4::Identity()); break;
+    case kOpaqueTextured:
+    case kSeeThroughTextured: DrawMesh(textured, Mat4::Identity()); break;
+    case kMirrored:
+      DrawMesh(mesh, Mat4::TRS({}, {}, {-1, 1, 1}));
+      DrawMesh(textured, Mat4::TRS({}, {}, {-1, 1, 1}));
+      DrawBlobShadow({0, -1, 0}, 1);
+      break;
+    case kSky:
+    case kOverlayOpaque:
+    case kOverlayBlended: break;
   }
+  CameraView v;
+  v.position = {0, 0, -3};
+  RenderView(v);
+  if (piece == kOverlayOpaque || piece == kOverlayBlended) {
+    const float alpha = piece == kOverlayOpaque ? 1.0f : 0.5f;
+    DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha});
+    DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha}, tex);
+    DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha}, tex, 1, FillMethod::Horizontal, 1);
+    if (piece == kOverlayBlended) DrawText("0", 1, 1, 12, {1, 1, 1, 1});
+  }
+  EndFrame();
+  // A glyph atlas opened only for this goes again: the code that draws glyphs stays built.
+  for (size_t k = 0; k < d.fonts.size(); ++k)
+    if (d.fonts[k] && !hadFont[k]) d.fonts[k].reset();
   d.warming = false;
   d.quality = q;
   d.renderScale = scale;
@@ -266,6 +305,8 @@ void Renderer::WarmUp() {
   DestroyMesh(mesh);
   DestroyMesh(textured);
   DestroyTexture(tex);
+  if (++d.warmStep < 2 * kPieces) return false;
+  d.warmed = true;
   // The half-size pass's target is not kept while frames are drawn at full size.
   if (d.EffectiveScale() >= 1 && d.sceneFbo) {
     glDeleteFramebuffers(1, &d.sceneFbo);
@@ -274,6 +315,7 @@ void Renderer::WarmUp() {
     d.sceneFbo = d.sceneColorRb = d.sceneDepthRb = 0;
     d.sceneFboW = d.sceneFboH = 0;
   }
+  return true;
 }
 Quality Renderer::quality() const { return impl_->quality; }
 

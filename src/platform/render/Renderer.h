@@ -93,10 +93,13 @@ class Renderer {
   /// must be saved before the swap; with this on, every frame is kept in a
   /// target of its own and can be saved after the swap too (at a copy's cost).
   void KeepFrames(bool keep);
-  /// Draws one small frame off the screen through every shader and state, so
+  /// Draws small frames off the screen through every shader and state, so
   /// the driver's first-use work is not paid by a level's first frame. Once
   /// per renderer; call it while little else happens (a loading screen).
   void WarmUp();
+  /// The same a piece at a time (sixteen), one a frame between frames, so no
+  /// frame of the loading screen stalls for all of it: true once all are done.
+  bool WarmUpStep();
   /// Until WarmUp runs, draws every overlay shape with the one general shader
   /// (the same pixels), so a first frame with a cold shader cache has one
   /// overlay program to build instead of one per kind of shape. Off by default.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/BuildSettings.h"
 #include "platform/render/LeakScope.h"
 
 namespace ts::render {
@@ -79,8 +80,9 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* err)
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  impl->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                                  desc.height, flags);
+  const std::string title = desc.title.empty() ? build::AppName() : desc.title;
+  impl->window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
   if (!impl->window) return fail(std::string("cannot create the SDL window (") + SDL_GetError() + ")");
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail(std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")");

@@ -8,7 +8,7 @@
 namespace ts::render {
 
 struct WindowDesc {
-  std::string title = "Trackside";
+  std::string title;  // empty: the game's name
   int width = 1280, height = 720;
   bool hidden = false;  // offscreen for headless screenshots (still needs a display)
   bool vsync = true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/BuildSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/store/StoreFiles.h"
 
@@ -83,7 +84,7 @@ std::string DefaultDataDir() {
     base = h + "/.local/share";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string dir = base + "/trackside/";
+  std::string dir = base + "/" + build::AppFolder() + "/";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) StoreLog("cannot create the data folder " + dir + ": " + ec.message());

@@ -97,7 +97,7 @@ bool SavingFails();
 std::string SavingProblem();
 }  // namespace Prefs
 
-/// One game per data folder: an advisory lock on "<dir>/trackside.lock", held
+/// One game per data folder: an advisory lock on "<dir>/<data folder name>.lock", held
 /// while this object lives (the app keeps it for the process's life). The lock
 /// goes with the process, so a killed game never leaves the folder locked.
 class DataDirLock {
@@ -113,7 +113,8 @@ class DataDirLock {
   int fd_;
 };
 
-/// Per-user data folder: $XDG_DATA_HOME/trackside/, else $HOME/.local/share/trackside/ (created if missing).
+/// Per-user data folder: $XDG_DATA_HOME/<name>/, else $HOME/.local/share/<name>/ (created if missing), where
+/// <name> is the game's data folder name (a build setting).
 /// Ends with '/'.
 std::string DefaultDataDir();
 

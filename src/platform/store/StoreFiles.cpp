@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/BuildSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/store/Prefs.h"
 
@@ -133,7 +134,7 @@ std::string MoveOrphanSidecars(const std::string& path) {
 namespace ts {
 
 std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dir, std::string* err) {
-  std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + "trackside.lock";
+  std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + build::AppFolder() + ".lock";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     *err = storefiles::Errno("cannot open the lock file " + path);
@@ -148,7 +149,7 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dir, std::s
     ::close(fd);
     if (why == EWOULDBLOCK) {
       bool digits = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos;
-      *err = "another Trackside game is already using the data folder " + dir +
+      *err = std::string("another ") + build::AppName() + " game is already using the data folder " + dir +
              (digits ? " (process " + pid + ")" : "") + "; close it first, or give this one its own --data-dir";
     } else {
       errno = why;

@@ -397,9 +397,11 @@ void SceneRenderer::Draw(int w, int h) {
     }
   });
   SmallStableSort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-  // The second frame is the quiet start of the loading screen: the first one is
-  // on the screen by then, and the level's first frame no longer pays for this.
-  if (++framesDrawn_ == 2) r_.WarmUp();
+  // From the second frame on, the quiet start of the loading screen (the first
+  // one is on the screen by then), a piece of the shader warm-up a frame: the
+  // level's first frame no longer pays for it.
+  if (framesDrawn_ < 2) ++framesDrawn_;
+  if (framesDrawn_ == 2) r_.WarmUpStep();
   r_.BeginFrame(w, h, light, fog, sky);
   if (!cameras_.empty()) {
     // A camera whose whole viewport a later clearing full-screen camera paints
