@@ -773,6 +773,68 @@ TEST_F(RendererTest, PicturesLookTheSameDrawnInParts) {
   for (TextureId t : {button, icon, badge}) r().DestroyTexture(t);
 }
 
+// A picture that is white wherever it is not see-through keeps one byte a
+// texel and still reads as white with its alpha: drawn whole or in parts, at
+// any size, it shows the same pixels as the same picture kept in full (forced
+// by one off-white texel where nothing can read it), and on a mesh it leaves
+// the mesh's colours as they are.
+TEST_F(RendererTest, WhitePicturesKeepOneByteATexelAndLookTheSame) {
+  constexpr int kSide = 64;
+  std::vector<uint8_t> px(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      // A ring with soft edges; the corners are see-through.
+      const float d = std::fabs(std::hypot(x - 31.5f, y - 31.5f) - 20) - 6;
+      uint8_t* p = &px[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::clamp(0.5f - d / 2, 0.0f, 1.0f) * 255);
+    }
+  const size_t before = r().textureBytes();
+  const TextureId white = r().CreateTexture(kSide, kSide, px.data());
+  const size_t whiteBytes = r().textureBytes() - before;
+  px[0] = 254;  // the corner texel: see-through, far from anything shown
+  const TextureId full = r().CreateTexture(kSide, kSide, px.data());
+  const size_t fullBytes = r().textureBytes() - before - whiteBytes;
+  ASSERT_TRUE(white && full) << r().lastError();
+  EXPECT_NEAR(static_cast<double>(fullBytes) / static_cast<double>(whiteBytes), 4, 0.01);
+
+  for (const Rect rect : {Rect{20.5f, 30.25f, 40, 40}, Rect{40, 40, 64, 64}, Rect{30, 20, 150, 150}})
+    for (bool whole : {false, true}) {
+      Image shot[2];
+      for (int k = 0; k < 2; ++k) {
+        r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+        r().DrawRect({0, 0, kW, kH}, {0.1f, 0.6f, 0.3f, 1});
+        const TextureId t = k == 0 ? white : full;
+        if (whole) r().DrawRectRotated(rect, {1, 0.8f, 0.3f, 0.9f}, t, 0, 0, 0);
+        else r().DrawRect(rect, {1, 0.8f, 0.3f, 0.9f}, t);
+        r().EndFrame();
+        shot[k] = Capture();
+      }
+      int worst = 0, ringPixels = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const Rgb a = shot[0].At(x, y), b = shot[1].At(x, y);
+          worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          ringPixels += a.r > 200;  // the tint shows where the ring is
+        }
+      EXPECT_LE(worst, 1) << rect.w << " px" << (whole ? ", whole" : ", in parts");
+      EXPECT_GT(ringPixels, static_cast<int>(rect.w * rect.h / 8)) << rect.w << " px: the ring is not drawn";
+    }
+
+  const Color red{0.9f, 0.1f, 0.2f};
+  const std::vector<uint8_t> opaqueWhite(4 * 4 * 4, 255);
+  const TextureId plain = r().CreateTexture(4, 4, opaqueWhite.data());
+  const MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  r().SetMeshTexture(box, plain, 1);
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0.2f, 0.5f, 0.9f}));
+  r().DrawMesh(box, Mat4::Identity());
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), red));
+  r().DestroyMesh(box);
+  for (TextureId t : {white, full, plain}) r().DestroyTexture(t);
+}
+
 // A frame of the window's size goes straight into the window; kept frames and
 // frames of another size go through a target of their own. All three show the
 // same picture, and the kept one can still be saved after the swap.
