@@ -323,6 +323,65 @@ TEST_F(RendererTest, SkyBlendsFromHorizonToTop) {
   EXPECT_GT(top.b, mid.b);
 }
 
+// The sky is drawn only where the camera's rays may rise; the rest of a
+// clearing view is its horizon colour from the clear. Every pixel matches the
+// sky worked out for its own ray, whichever way the camera looks or leans, in
+// an inset as on the whole screen, at both sky qualities.
+TEST_F(RendererTest, SkyShowsTheSameEverywhereWhereverTheHorizonFalls) {
+  const Sky sky{{0.1f, 0.2f, 0.9f}, {0.9f, 0.85f, 0.7f}};
+  struct Case {
+    const char* name;
+    Quat rotation;
+    float vx, vy, vw, vh;
+    Quality quality;
+  } cases[] = {
+      {"level", Quat{}, 0, 0, 1, 1, Quality::High},
+      {"looking up", Quat::AngleAxis(-25, {1, 0, 0}), 0, 0, 1, 1, Quality::High},
+      {"looking down past the horizon", Quat::AngleAxis(60, {1, 0, 0}), 0, 0, 1, 1, Quality::High},
+      {"leaning", Quat::AngleAxis(35, {0, 0, 1}) * Quat::AngleAxis(-10, {1, 0, 0}), 0, 0, 1, 1, Quality::High},
+      {"an inset, looking down a little", Quat::AngleAxis(8, {1, 0, 0}), 0.5f, 0.4f, 0.45f, 0.5f, Quality::High},
+      {"low quality, leaning", Quat::AngleAxis(-20, {0, 0, 1}), 0, 0, 1, 1, Quality::Low},
+  };
+  for (const Case& c : cases) {
+    r().SetQuality(c.quality);
+    r().BeginFrame(kW, kH, Flat(), NoFog(), sky);
+    CameraView v = Front();
+    v.rotation = c.rotation;
+    v.vx = c.vx, v.vy = c.vy, v.vw = c.vw, v.vh = c.vh;
+    r().RenderView(v);
+    r().EndFrame();
+    const Image img = Capture();
+    const int x0 = static_cast<int>(std::lround(c.vx * kW)), y0 = static_cast<int>(std::lround(c.vy * kH));
+    const int w = static_cast<int>(std::lround((c.vx + c.vw) * kW)) - x0;
+    const int h = static_cast<int>(std::lround((c.vy + c.vh) * kH)) - y0;
+    const Mat4 inv = (Mat4::Perspective(v.fovY, static_cast<float>(w) / static_cast<float>(h), v.nearZ, v.farZ) *
+                      Mat4::View(Vec3{}, c.rotation))
+                         .Inverse();
+    int worst = 0, risen = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        const float nx = (static_cast<float>(x - x0) + 0.5f) / static_cast<float>(w) * 2 - 1;
+        const float ny = (static_cast<float>(y - y0) + 0.5f) / static_cast<float>(h) * 2 - 1;
+        float ray[4];
+        for (int k = 0; k < 4; ++k) ray[k] = inv.m[k] * nx + inv.m[4 + k] * ny + inv.m[8 + k] + inv.m[12 + k];
+        float t = std::clamp(ray[1] * (ray[3] < 0 ? -1.0f : 1.0f) / std::hypot(ray[0], ray[1], ray[2]), 0.0f, 1.0f);
+        risen += t > 0.05f;
+        if (c.quality != Quality::Low) t = std::sqrt(t);
+        const Rgb got = img.At(x, y);
+        const float want[3] = {sky.horizon.r + (sky.top.r - sky.horizon.r) * t,
+                               sky.horizon.g + (sky.top.g - sky.horizon.g) * t,
+                               sky.horizon.b + (sky.top.b - sky.horizon.b) * t};
+        const int g[3] = {got.r, got.g, got.b};
+        for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(g[k] - static_cast<int>(want[k] * 255 + 0.5f)));
+      }
+    EXPECT_LE(worst, 3) << c.name;
+    if (std::string(c.name) != "looking down past the horizon") {
+      EXPECT_GT(risen, w * h / 10) << c.name;
+    }
+  }
+  r().SetQuality(Quality::High);
+}
+
 TEST_F(RendererTest, FogHidesFarThings) {
   const Color fogColor{0.7f, 0.3f, 0.7f};
   Fog fog{fogColor, 10, 50};
