@@ -317,6 +317,7 @@ void World::Reset() {
   pendingAsyncName_.clear();
   staged_.reset();
   stagedName_.clear();
+  framesToSettledTrim_ = 0;
   lastLoadError_.clear();
   quitRequested_ = false;
   fixedAccumulator_ = 0;

@@ -216,6 +216,7 @@ class World {
   std::unique_ptr<GameObject> staged_;  // the async load's built scene
   std::string stagedName_;
   uint64_t stagedSerial_ = 0;
+  int framesToSettledTrim_ = 0;  // a scene's first frames leave freed memory behind too
   SceneBuilder builder_;
   std::string lastLoadError_;
   bool quitRequested_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/engine/HeapTrim.h"
 #include "platform/engine/World.h"
 
 namespace ts {
@@ -165,6 +166,7 @@ void World::Step(float realDt) {
   ForEachIn(lateWalk_, [&](Component* c) { Guard(c, "LateUpdate", [&] { c->LateUpdate(); }); });
   for (auto* s : systems_) s->EndFrame();
   FlushDestroyed();
+  if (framesToSettledTrim_ > 0 && --framesToSettledTrim_ == 0) ReturnFreedMemory();
   ApplyPendingLoad();
 }
 

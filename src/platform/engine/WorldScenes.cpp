@@ -28,6 +28,9 @@ void World::UnloadScene() {
 
 bool World::SwapScene(std::unique_ptr<GameObject> staged, const std::string& name) {
   UnloadScene();
+  // Once the new scene has settled (its first frames build shader code and
+  // upload what it shows, through short-lived buffers), once more.
+  framesToSettledTrim_ = 120;
   sceneName_ = name;
   ++sceneSerial_;
   // Moving the built roots into the world wakes them, in file order.

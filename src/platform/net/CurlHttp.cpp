@@ -43,26 +43,18 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
   return bytes;
 }
 
+// Opened at the first request and closed again once idle for a while: curl
+// and the TLS libraries under it cost megabytes of memory as soon as they are
+// started, and most of a run (a level being driven) makes no request at all.
 class CurlHttpClient : public HttpClient {
  public:
-  explicit CurlHttpClient(const CurlOptions& options) : options_(options) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    worker_ = std::thread([this] { Run(); });
-  }
+  explicit CurlHttpClient(const CurlOptions& options) : options_(options) {}
 
-  ~CurlHttpClient() override {
-    stop_ = true;
-    curl_multi_wakeup(multi_);
-    worker_.join();
-    for (auto& j : running_) {
-      curl_multi_remove_handle(multi_, j->easy);
-      curl_easy_cleanup(j->easy);
-    }
-    curl_multi_cleanup(multi_);
-  }
+  ~CurlHttpClient() override { Close(); }
 
   void Start(const HttpHandle& req, const HttpLimits& limits) override {
+    Open();
+    idleFrames_ = 0;
     auto job = std::make_unique<Job>();
     job->req = req;
     job->url = req->url;
@@ -76,6 +68,7 @@ class CurlHttpClient : public HttpClient {
   }
 
   void Deliver() override {
+    if (multi_ && inFlight_.load() == 0 && ++idleFrames_ >= kIdleFramesBeforeClose) Close();
     if (doneCount_.load(std::memory_order_acquire) == 0) return;
     {
       std::lock_guard<std::mutex> lock(mu_);
@@ -100,6 +93,33 @@ class CurlHttpClient : public HttpClient {
   size_t InFlight() const override { return inFlight_.load(); }
 
  private:
+  // Ten seconds of frames: a feed and then its pictures come in one go.
+  static constexpr int kIdleFramesBeforeClose = 600;
+
+  void Open() {
+    if (multi_) return;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    stop_ = false;
+    worker_ = std::thread([this] { Run(); });
+  }
+
+  // Only when nothing is in flight, or at the end: running jobs are dropped.
+  void Close() {
+    if (!multi_) return;
+    stop_ = true;
+    curl_multi_wakeup(multi_);
+    worker_.join();
+    for (auto& j : running_) {
+      curl_multi_remove_handle(multi_, j->easy);
+      curl_easy_cleanup(j->easy);
+    }
+    running_.clear();
+    curl_multi_cleanup(multi_);
+    multi_ = nullptr;
+    curl_global_cleanup();
+  }
+
   CURL* MakeEasy(Job& j) {
     CURL* e = curl_easy_init();
     if (!e) return nullptr;
@@ -204,7 +224,8 @@ class CurlHttpClient : public HttpClient {
   }
 
   CurlOptions options_;
-  CURLM* multi_ = nullptr;
+  CURLM* multi_ = nullptr;  // null while closed
+  int idleFrames_ = 0;      // game thread only
   std::thread worker_;
   std::atomic<bool> stop_{false};
   std::atomic<size_t> inFlight_{0};

@@ -163,7 +163,7 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   d.textures.push_back(t);
-  PictureInfo info{w, h, true, FindPictureCore(w, h, rgba)};
+  PictureInfo info{w, h, true, ClassifyPicture(w, h, rgba)};
   for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && info.opaque; i += 4) info.opaque = rgba[i] == 255;
   d.pictures.push_back(info);
   d.textureSizes.push_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * 4 / 3);  // with its smaller levels

@@ -128,21 +128,33 @@ GLuint OverlayTexture(ImplT& d, TextureId tex, const char* call) {
 void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMethod method, float cornerRadius) {
   Impl& d = *impl_;
   GLuint gl = OverlayTexture(d, tex, "DrawRect");
-  // A whole picture with a flat inside (a button, a disc): the inside is drawn as
-  // plain colour, which reads no texels, and only the rim samples the picture.
-  Rect inner;
-  if (gl && fillAmount >= 1 && !(cornerRadius > 0) && !d.pictures[tex - 1].opaque) {
-    const PictureInfo& p = d.pictures[tex - 1];
-    if (CoreOnScreen(r, p.w, p.h, p.core, &inner)) {
-      d.BeginShape(gl, kUiPicture, true);
-      AppendRim(d.ui, r, inner, c, UvRect{}, UiMode::Picture);
-      d.EndShape();
-      const Color k{c.r * p.core.color.r, c.g * p.core.color.g, c.b * p.core.color.b, c.a};
-      d.BeginShape(0, kUiSolid, k.a < 1);
-      AppendRect(d.ui, inner, k, UvRect{}, 1, FillMethod::Horizontal, 0, UiMode::Solid);
-      d.EndShape();
-      return;
+  // A whole picture in parts: where its texels are all see-through nothing is
+  // drawn, where they are one flat colour (a white icon, a button's face) that
+  // colour is drawn plain, which reads no texels; only the rest samples it.
+  if (gl && fillAmount >= 1 && !(cornerRadius > 0) && SplitPicture(r, d.pictures[tex - 1].cells, d.split)) {
+    const bool opaque = c.a >= 1 && d.pictures[tex - 1].opaque;
+    bool open = false;
+    for (const PicturePiece& p : d.split.pieces) {
+      if (p.flat) continue;
+      if (!open) d.BeginShape(gl, kUiPicture, !opaque);
+      open = true;
+      AppendPart(d.ui, r, p.rect(), c, UvRect{}, UiMode::Picture);
     }
+    if (open) d.EndShape();
+    for (bool blend : {false, true}) {
+      open = false;
+      for (const PicturePiece& p : d.split.pieces) {
+        if (!p.flat) continue;
+        auto channel = [&](int shift) { return static_cast<float>((p.color >> shift) & 255) / 255.0f; };
+        const Color k{c.r * channel(0), c.g * channel(8), c.b * channel(16), c.a * channel(24)};
+        if ((k.a < 1) != blend) continue;
+        if (!open) d.BeginShape(0, kUiSolid, blend);
+        open = true;
+        AppendPart(d.ui, r, p.rect(), k, UvRect{}, UiMode::Solid);
+      }
+      if (open) d.EndShape();
+    }
+    return;
   }
   d.BeginRect(tex, gl, c, cornerRadius);
   AppendRect(d.ui, r, c, UvRect{}, fillAmount, method, cornerRadius, gl ? UiMode::Picture : UiMode::Solid);

@@ -62,7 +62,7 @@ struct Run {
 struct PictureInfo {
   int w = 0, h = 0;
   bool opaque = false;  // every texel: drawn without blending
-  PictureCore core;     // its flat inside, drawn as a plain colour
+  PictureCells cells;   // where it is see-through or flat, to draw those parts cheaply
 };
 
 struct UiRun {
@@ -125,6 +125,7 @@ struct Renderer::Impl {
   bool shadowsUploaded = false;
   std::vector<UiVertex> ui;
   std::vector<UiRun> uiRuns;
+  PictureSplit split;  // scratch for DrawRect
   std::vector<GLuint> textures;  // TextureId - 1 -> GL name, 0 once destroyed
 
   std::string fontPath;

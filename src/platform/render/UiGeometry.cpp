@@ -106,72 +106,161 @@ void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float 
   PushBox(out, s, x0, y0, x1, y1);
 }
 
-PictureCore FindPictureCore(int w, int h, const uint8_t* rgba) {
-  PictureCore core;
-  if (w <= 0 || h <= 0 || !rgba) return core;
+PictureCells ClassifyPicture(int w, int h, const uint8_t* rgba) {
+  constexpr int kB = PictureCells::kBlock;
+  PictureCells c;
+  if (w <= 0 || h <= 0 || !rgba) return c;
+  const int cols = (w + kB - 1) / kB, rows = (h + kB - 1) / kB;
+  if (static_cast<long>(cols) * rows > 65535) return c;  // counts kept in 16 bits
+  c.w = w;
+  c.h = h;
+  c.cols = cols;
+  c.rows = rows;
   auto texel = [&](int x, int y) {
-    const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+    const uint8_t* p = rgba + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
     return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
   };
-  const uint32_t mid = texel(w / 2, h / 2);
-  if (mid >> 24 != 255) return core;
-  // Counts of texels unlike the middle one above and left of each corner, so any
-  // box is checked with four look-ups.
-  const size_t stride = static_cast<size_t>(w) + 1;
-  std::vector<uint32_t> unlike(stride * (static_cast<size_t>(h) + 1), 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      unlike[(y + 1) * stride + x + 1] =
-          (texel(x, y) != mid) + unlike[y * stride + x + 1] + unlike[(y + 1) * stride + x] - unlike[y * stride + x];
-  auto uniform = [&](int inset) {
-    const size_t x0 = inset, y0 = inset, x1 = w - inset, y1 = h - inset;
-    return unlike[y1 * stride + x1] - unlike[y0 * stride + x1] - unlike[y1 * stride + x0] + unlike[y0 * stride + x0] ==
-           0;
+  const size_t n = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+  std::vector<uint8_t> seen(n), flat(n);
+  c.color.resize(n);
+  for (int by = 0; by < rows; ++by)
+    for (int bx = 0; bx < cols; ++bx) {
+      const size_t b = static_cast<size_t>(by) * cols + bx;
+      const uint32_t first = texel(bx * kB, by * kB);
+      bool any = false, same = true;
+      for (int y = by * kB; y < std::min(h, by * kB + kB); ++y)
+        for (int x = bx * kB; x < std::min(w, bx * kB + kB); ++x) {
+          const uint32_t t = texel(x, y);
+          any = any || (t >> 24) != 0;
+          same = same && t == first;
+        }
+      seen[b] = any;
+      flat[b] = same;
+      c.color[b] = first;
+    }
+  const size_t stride = static_cast<size_t>(cols) + 1;
+  auto counts = [&](auto value) {
+    std::vector<uint16_t> sum(stride * (static_cast<size_t>(rows) + 1), 0);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < cols; ++x)
+        sum[(y + 1) * stride + x + 1] = static_cast<uint16_t>(value(static_cast<size_t>(y) * cols + x, x, y) +
+                                                              sum[y * stride + x + 1] + sum[(y + 1) * stride + x] -
+                                                              sum[y * stride + x]);
+    return sum;
   };
-  // Boxes shrink towards the middle, so the smallest inset that works is found by halving.
-  int lo = 0, hi = (std::min(w, h) - 1) / 2;
-  if (!uniform(hi)) return core;
-  while (lo < hi) {
-    const int m = (lo + hi) / 2;
-    if (uniform(m)) hi = m;
-    else lo = m + 1;
-  }
-  core.x0 = core.y0 = lo;
-  core.x1 = w - lo;
-  core.y1 = h - lo;
-  const uint8_t* p = rgba + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
-  core.color = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  return core;
+  c.seen = counts([&](size_t b, int, int) { return static_cast<int>(seen[b]); });
+  c.notFlat = counts([&](size_t b, int, int) { return static_cast<int>(!flat[b]); });
+  c.diffRight = counts([&](size_t b, int x, int) { return static_cast<int>(x + 1 < cols && c.color[b] != c.color[b + 1]); });
+  c.diffDown = counts(
+      [&](size_t b, int, int y) { return static_cast<int>(y + 1 < rows && c.color[b] != c.color[b + cols]); });
+  return c;
 }
 
-bool CoreOnScreen(Rect r, int texW, int texH, const PictureCore& core, Rect* inner) {
-  if (core.empty() || !Usable(r) || texW <= 0 || texH <= 0) return false;
-  // Texels a screen pixel spans; a shrunk picture is read from smaller mip levels,
-  // whose texels reach twice as far for each halving, bilinear half a texel more.
-  const float sx = static_cast<float>(texW) / r.w, sy = static_cast<float>(texH) / r.h;
-  const float margin = 3.0f * std::max({sx, sy, 1.0f}) + 1.0f;  // in texels
-  const float x0 = static_cast<float>(core.x0) + margin, x1 = static_cast<float>(core.x1) - margin;
-  const float y0 = static_cast<float>(core.y0) + margin, y1 = static_cast<float>(core.y1) - margin;
-  if (x1 <= x0 || y1 <= y0) return false;
-  // Whole pixels inside: edges on pixel borders keep the rim and the core from
-  // sharing a pixel. Rows count from the top in the picture, from the bottom on screen.
-  const float left = std::ceil(r.x + x0 / sx), right = std::floor(r.x + x1 / sx);
-  const float bottom = std::ceil(r.y + r.h - y1 / sy), top = std::floor(r.y + r.h - y0 / sy);
-  if (right - left < 8 || top - bottom < 8) return false;
-  // Splitting costs a draw or two; worth it only where the core is most of the rect.
-  if ((right - left) * (top - bottom) < 0.3f * r.w * r.h) return false;
-  *inner = {left, bottom, right - left, top - bottom};
+namespace {
+
+// Blocks counted over bx0..bx1 x by0..by1 (exclusive ends).
+int CountIn(const std::vector<uint16_t>& sum, int cols, int bx0, int by0, int bx1, int by1) {
+  if (bx1 <= bx0 || by1 <= by0) return 0;
+  const size_t stride = static_cast<size_t>(cols) + 1;
+  return static_cast<int>(sum[by1 * stride + bx1]) - sum[by0 * stride + bx1] - sum[by1 * stride + bx0] +
+         sum[by0 * stride + bx0];
+}
+
+bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+enum class Reads { Nothing, Flat, Picture };
+
+// How far from a pixel's centre, in texels of the picture, its filter may read
+// when the picture is shown `scale` texels to a pixel. A shrunk picture is read
+// from two levels, the coarser one's texels 2^L wide, each of which averages a
+// 2^L block: bilinear reads 1.5 of them either side. Where the level is a near
+// call (the sampler's log2 is approximate) the coarser pair is assumed, and a
+// texel more for rounding. Along a side that is not a power of two the smaller
+// levels drift against the picture (each halving drops an odd last texel), by
+// less than one of their texels.
+float SamplerReach(int w, int h, float scale) {
+  const float lod = std::log2(std::max(scale, 1e-6f));
+  const int coarsest = lod < -0.05f ? 0 : static_cast<int>(std::floor(lod + 0.05f)) + 1;
+  const float texels = PowerOfTwo(w) && PowerOfTwo(h) ? 1.5f : 2.5f;
+  return texels * static_cast<float>(1 << std::min(coarsest, 20)) + 1.0f;
+}
+
+}  // namespace
+
+bool SplitPicture(Rect r, const PictureCells& cells, PictureSplit& out) {
+  constexpr int kB = PictureCells::kBlock;
+  out.pieces.clear();
+  if (cells.empty() || !Usable(r)) return false;
+  const float sx = static_cast<float>(cells.w) / r.w, sy = static_cast<float>(cells.h) / r.h;
+  const float reach = SamplerReach(cells.w, cells.h, std::max(sx, sy));
+  const float left = std::floor(r.x), bottom = std::floor(r.y);
+  const float right = r.x + r.w, top = r.y + r.h;
+  // Cells of whole pixels; bigger for big rects, so a rect costs a bounded amount.
+  int cell = 8;
+  auto count = [&](float a, float b) { return static_cast<int>(std::ceil((b - a) / static_cast<float>(cell))); };
+  while (count(left, right) * count(bottom, top) > 1024) cell *= 2;
+  const int nx = count(left, right), ny = count(bottom, top);
+  auto blocks = [](float t0, float t1, int n) {
+    const int b0 = std::clamp(static_cast<int>(std::floor(t0 / kB)), 0, n - 1);
+    return std::pair{b0, std::clamp(static_cast<int>(std::ceil(t1 / kB)), b0 + 1, n)};
+  };
+  float saved = 0;
+  out.open.clear();
+  for (int j = 0; j < ny; ++j) {
+    const float y0 = std::max(bottom + static_cast<float>(j * cell), r.y);
+    const float y1 = std::min(bottom + static_cast<float>((j + 1) * cell), top);
+    // Picture rows count from the top.
+    const auto [by0, by1] = blocks((top - y1) * sy - reach, (top - y0) * sy + reach, cells.rows);
+    out.row.clear();
+    for (int i = 0; i < nx; ++i) {
+      const float x0 = std::max(left + static_cast<float>(i * cell), r.x);
+      const float x1 = std::min(left + static_cast<float>((i + 1) * cell), right);
+      const auto [bx0, bx1] = blocks((x0 - r.x) * sx - reach, (x1 - r.x) * sx + reach, cells.cols);
+      Reads reads = Reads::Picture;
+      if (CountIn(cells.seen, cells.cols, bx0, by0, bx1, by1) == 0) reads = Reads::Nothing;
+      else if (CountIn(cells.notFlat, cells.cols, bx0, by0, bx1, by1) == 0 &&
+               CountIn(cells.diffRight, cells.cols, bx0, by0, bx1 - 1, by1) == 0 &&
+               CountIn(cells.diffDown, cells.cols, bx0, by0, bx1, by1 - 1) == 0)
+        reads = Reads::Flat;
+      if (reads != Reads::Picture) saved += (x1 - x0) * (y1 - y0);
+      if (reads == Reads::Nothing) continue;
+      const bool flat = reads == Reads::Flat;
+      const uint32_t color = flat ? cells.color[static_cast<size_t>(by0) * cells.cols + bx0] : 0;
+      if (!out.row.empty() && out.row.back().x1 == x0 && out.row.back().flat == flat && out.row.back().color == color)
+        out.row.back().x1 = x1;
+      else out.row.push_back({x0, y0, x1, y1, flat, color});
+    }
+    // A span exactly under one of the row before continues it upwards.
+    out.next.clear();
+    for (const PicturePiece& span : out.row) {
+      auto same = std::find_if(out.open.begin(), out.open.end(), [&](const PicturePiece& o) {
+        return o.x0 == span.x0 && o.x1 == span.x1 && o.y1 == span.y0 && o.flat == span.flat && o.color == span.color;
+      });
+      if (same != out.open.end()) {
+        same->y1 = span.y1;
+        out.next.push_back(*same);
+        same->x1 = same->x0;  // taken
+      } else {
+        out.next.push_back(span);
+      }
+    }
+    for (const PicturePiece& o : out.open)
+      if (o.x1 > o.x0) out.pieces.push_back(o);
+    out.open.swap(out.next);
+  }
+  out.pieces.insert(out.pieces.end(), out.open.begin(), out.open.end());
+  // A tenth of the rect at least, or the extra pieces are not worth their set-up.
+  if (saved < 0.1f * r.w * r.h) {
+    out.pieces.clear();
+    return false;
+  }
   return true;
 }
 
-void AppendRim(std::vector<UiVertex>& out, Rect r, Rect inner, Color c, UvRect uv, UiMode mode) {
-  if (!Usable(r)) return;
-  const Shape s{r, c, uv, 0.0f, static_cast<float>(mode)};
-  const float x1 = r.x + r.w, y1 = r.y + r.h, ix1 = inner.x + inner.w, iy1 = inner.y + inner.h;
-  if (inner.y > r.y) PushBox(out, s, r.x, r.y, x1, inner.y);
-  if (y1 > iy1) PushBox(out, s, r.x, iy1, x1, y1);
-  if (inner.x > r.x) PushBox(out, s, r.x, inner.y, inner.x, iy1);
-  if (x1 > ix1) PushBox(out, s, ix1, inner.y, x1, iy1);
+void AppendPart(std::vector<UiVertex>& out, Rect whole, Rect piece, Color c, UvRect uv, UiMode mode) {
+  if (!Usable(whole) || !Usable(piece)) return;
+  const Shape s{whole, c, uv, 0.0f, static_cast<float>(mode)};
+  PushBox(out, s, piece.x, piece.y, piece.x + piece.w, piece.y + piece.h);
 }
 
 }  // namespace ts::render

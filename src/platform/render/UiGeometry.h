@@ -37,26 +37,50 @@ void AppendRect(std::vector<UiVertex>& out, Rect r, Color c, UvRect uv, float fi
 /// Appends an axis-aligned quad with explicit texture coordinates.
 void AppendQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, UvRect uv, Color c, UiMode mode);
 
-/// The box of a picture whose texels are all one opaque colour, in texels
-/// (rows top first, x1/y1 exclusive); empty when there is none worth using.
-struct PictureCore {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  Color color;  // of every texel in the box
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
+/// What a picture holds, block by block (kBlock x kBlock texels): blocks where
+/// every texel is see-through, blocks of one flat colour, and the rest. A rect
+/// showing the picture then skips the parts that read only see-through texels
+/// and draws the flat ones as plain colour: sprites are mostly a flat shape
+/// (a white icon, a button's face) on nothing.
+struct PictureCells {
+  static constexpr int kBlock = 4;
+  int w = 0, h = 0;        // the picture, in texels
+  int cols = 0, rows = 0;  // blocks; 0 when the picture is too big to keep them for
+  // Counts over the blocks above and left of each block corner, (cols + 1) x (rows + 1),
+  // so any box of blocks is checked with four look-ups each:
+  std::vector<uint16_t> seen;       // blocks with a texel that is not fully see-through
+  std::vector<uint16_t> notFlat;    // blocks whose texels are not all one colour
+  std::vector<uint16_t> diffRight;  // blocks coloured unlike their right neighbour
+  std::vector<uint16_t> diffDown;   // blocks coloured unlike the block under them
+  std::vector<uint32_t> color;      // each block's first texel, RGBA with red lowest
+  bool empty() const { return cols == 0; }
 };
-/// Finds the largest box, inset alike from every edge, of texels equal to the
-/// middle one, when that one is opaque. Sprites such as buttons and discs are
-/// one flat colour inside an outline.
-PictureCore FindPictureCore(int w, int h, const uint8_t* rgba);
+PictureCells ClassifyPicture(int w, int h, const uint8_t* rgba);
 
-/// Where a rect showing a whole `texW` x `texH` picture is that picture's core,
-/// with room for the sampler's filtering (each pixel may read texels a few
-/// pixels away once the picture is shrunk): pixels nearer the rim than that
-/// still need the picture. False when no useful part of the rect is left.
-bool CoreOnScreen(Rect r, int texW, int texH, const PictureCore& core, Rect* inner);
+/// A box of a rect showing a whole picture: drawn with the picture, or as the
+/// one colour every texel it can read has.
+struct PicturePiece {
+  float x0, y0, x1, y1;  // pixels, bottom-left origin
+  bool flat;
+  uint32_t color;  // when flat: RGBA with red lowest
+  Rect rect() const { return {x0, y0, x1 - x0, y1 - y0}; }
+};
+/// Reused between calls, so splitting allocates nothing once warm.
+struct PictureSplit {
+  std::vector<PicturePiece> pieces;
+  std::vector<PicturePiece> open, next, row;
+};
 
-/// Appends `r` minus `inner` (which lies inside it) as up to four boxes, with
-/// the texture coordinates the whole rect would have there.
-void AppendRim(std::vector<UiVertex>& out, Rect r, Rect inner, Color c, UvRect uv, UiMode mode);
+/// Splits a rect showing the whole `cells` picture into pieces of the picture
+/// and flat pieces, leaving out the parts that read only see-through texels.
+/// Each piece keeps clear of other texels by the sampler's reach (a shrunk
+/// picture is read from its smaller levels, a few texels around each pixel).
+/// The pieces lie on whole pixels, inside the rect. False (and no pieces) when
+/// nothing would be saved: the rect is then drawn whole.
+bool SplitPicture(Rect r, const PictureCells& cells, PictureSplit& out);
+
+/// Appends the part `piece` of rect `whole`, with the texture coordinates the
+/// whole rect has there.
+void AppendPart(std::vector<UiVertex>& out, Rect whole, Rect piece, Color c, UvRect uv, UiMode mode);
 
 }  // namespace ts::render

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -692,56 +693,84 @@ TEST_F(RendererTest, OpaqueAndSeeThroughShapesOfEveryKindKeepTheirOrder) {
   r().DestroyTexture(clear);
 }
 
-// A button-like picture (flat inside, a darker ring, see-through corners) is
-// drawn with its flat inside as plain colour: at every size and tint the pixels
-// match the picture drawn whole (the turned-by-nothing rect is never split).
-TEST_F(RendererTest, PicturesWithAFlatInsideLookTheSameDrawnInParts) {
-  constexpr int kSide = 128;
-  std::vector<uint8_t> px(kSide * kSide * 4);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      // Distance to a square of side 124 with corners rounded by 24.
-      const float qx = std::max(std::fabs(x - 63.5f) - 38, 0.0f), qy = std::max(std::fabs(y - 63.5f) - 38, 0.0f);
-      const float d = std::hypot(qx, qy) - 24;
-      const uint8_t a = d < -1 ? 255 : d < 1 ? 128 : 0;
-      const bool ring = d > -5;
-      const uint8_t c[4] = {static_cast<uint8_t>(ring ? 90 : 200), static_cast<uint8_t>(ring ? 50 : 120),
-                            static_cast<uint8_t>(ring ? 20 : 40), a};
-      std::copy(c, c + 4, &px[(static_cast<size_t>(y) * kSide + x) * 4]);
-    }
-  TextureId tex = r().CreateTexture(kSide, kSide, px.data());
-  ASSERT_NE(tex, 0u) << r().lastError();
+// Pictures are drawn in parts: nothing where every texel a pixel can read is
+// see-through, plain colour where they are all one colour, the picture only
+// for the rest. At every size, position and tint the pixels match the picture
+// drawn whole (the turned-by-nothing rect is never split). The pictures: a
+// button (flat inside, a darker ring, see-through rounded corners), a white
+// icon with soft edges on nothing, and a badge whose sides are not powers of two.
+TEST_F(RendererTest, PicturesLookTheSameDrawnInParts) {
+  auto picture = [](int w, int h, auto texel) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::array<uint8_t, 4> c = texel(static_cast<float>(x), static_cast<float>(y));
+        std::copy(c.begin(), c.end(), &px[(static_cast<size_t>(y) * w + x) * 4]);
+      }
+    return r().CreateTexture(w, h, px.data());
+  };
+  const TextureId button = picture(128, 128, [](float x, float y) -> std::array<uint8_t, 4> {
+    // Distance to a square of side 124 with corners rounded by 24.
+    const float qx = std::max(std::fabs(x - 63.5f) - 38, 0.0f), qy = std::max(std::fabs(y - 63.5f) - 38, 0.0f);
+    const float d = std::hypot(qx, qy) - 24;
+    const uint8_t a = d < -1 ? 255 : d < 1 ? 128 : 0;
+    const bool ring = d > -5;
+    return {static_cast<uint8_t>(ring ? 90 : 200), static_cast<uint8_t>(ring ? 50 : 120),
+            static_cast<uint8_t>(ring ? 20 : 40), a};
+  });
+  const TextureId icon = picture(128, 128, [](float x, float y) -> std::array<uint8_t, 4> {
+    // An arrow: a bar and a head, edges two texels soft.
+    const float bar = std::max(std::fabs(y - 64) - 14, std::fabs(x - 50) - 34);
+    const float head = std::max(x - 110 + std::fabs(y - 64), 70 - x);
+    const float d = std::min(bar, head);
+    return {255, 255, 255, static_cast<uint8_t>(std::clamp(0.5f - d / 2, 0.0f, 1.0f) * 255)};
+  });
+  const TextureId badge = picture(100, 60, [](float x, float y) -> std::array<uint8_t, 4> {
+    // A framed panel on a see-through margin, a gradient stripe across it.
+    const float edge = std::min({x - 12, 87 - x, y - 8, 51 - y});
+    if (edge < 0) return {0, 0, 0, 0};
+    if (edge < 5) return {250, 200, 40, 255};
+    if (std::fabs(y - 17.5f) < 3) return {static_cast<uint8_t>(x * 2), 120, 60, 255};
+    return {40, 120, 60, 255};
+  });
+  ASSERT_TRUE(button && icon && badge) << r().lastError();
   struct Case {
+    TextureId tex;
     Rect rect;
     Color tint;
   } cases[] = {
-      {{20.3f, 30.6f, 128, 128}, {1, 1, 1, 1}},  // texel for pixel, off the pixel grid
-      {{50, 40, 70, 70}, {0.5f, 1, 0.8f, 1}},    // shrunk, tinted
-      {{60, 60, 40, 40}, {1, 1, 1, 0.6f}},       // shrunk three times, see-through
-      {{10, 10, 220, 200}, {0.9f, 0.9f, 1, 1}},  // stretched
+      {button, {20.3f, 30.6f, 128, 128}, {1, 1, 1, 1}},  // texel for pixel, off the pixel grid
+      {button, {50, 40, 70, 70}, {0.5f, 1, 0.8f, 1}},    // shrunk, tinted
+      {button, {60, 60, 40, 40}, {1, 1, 1, 0.6f}},       // shrunk three times, see-through
+      {button, {10, 10, 220, 200}, {0.9f, 0.9f, 1, 1}},  // stretched
+      {icon, {30.5f, 20.5f, 78, 78}, {0.2f, 0.9f, 1, 1}},  // as the driving screen shows it
+      {icon, {40, 30, 65, 65}, {1, 1, 1, 0.8f}},           // just short of half size
+      {icon, {40, 30, 130, 130}, {1, 0.5f, 0.5f, 1}},      // just over full size
+      {badge, {15.25f, 12, 122, 73}, {1, 1, 1, 1}},
+      {badge, {15, 12, 170, 100}, {0.7f, 0.7f, 0.7f, 0.9f}},
   };
   for (const Case& c : cases) {
     Image split, whole;
-    int splitDraws = 0;
+    int splitTriangles = 0;
     for (bool parts : {true, false}) {
       r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
       r().DrawRect({0, 0, kW, kH}, {0.1f, 0.6f, 0.3f, 1});  // something to see through to
-      if (parts) r().DrawRect(c.rect, c.tint, tex);
-      else r().DrawRectRotated(c.rect, c.tint, tex, 0, 0, 0);
+      if (parts) r().DrawRect(c.rect, c.tint, c.tex);
+      else r().DrawRectRotated(c.rect, c.tint, c.tex, 0, 0, 0);
       r().EndFrame();
       (parts ? split : whole) = Capture();
-      if (parts) splitDraws = r().stats().drawCalls;
+      if (parts) splitTriangles = r().stats().triangles;
     }
-    EXPECT_GT(splitDraws, 2) << "the picture at " << c.rect.w << " px was not drawn in parts";
+    EXPECT_GT(splitTriangles, 4) << "the picture at " << c.rect.w << " px was not drawn in parts";
     int worst = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
         const Rgb a = split.At(x, y), b = whole.At(x, y);
         worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
       }
-    EXPECT_LE(worst, 1) << "at " << c.rect.w << " px";
+    EXPECT_LE(worst, 1) << "picture " << c.tex << " at " << c.rect.w << " px";
   }
-  r().DestroyTexture(tex);
+  for (TextureId t : {button, icon, badge}) r().DestroyTexture(t);
 }
 
 // A frame of the window's size goes straight into the window; kept frames and

@@ -112,100 +112,159 @@ std::vector<uint8_t> Picture(int w, int h, auto texel) {
   return px;
 }
 
-bool BoxIsUniform(const std::vector<uint8_t>& px, int w, int x0, int y0, int x1, int y1) {
-  if (x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0) return false;
-  const uint8_t* first = &px[(static_cast<size_t>(y0) * w + x0) * 4];
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (!std::equal(first, first + 4, &px[(static_cast<size_t>(y) * w + x) * 4])) return false;
-  return true;
+uint32_t Packed(const std::vector<uint8_t>& px, int w, int x, int y) {
+  const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+  return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-TEST(PictureCore, IsTheLargestFlatOpaqueBoxAroundTheMiddle) {
-  const std::array<uint8_t, 4> clear{0, 0, 0, 0}, navy{40, 60, 90, 255}, rim{20, 30, 45, 255};
+// The texels trilinear filtering may read for a pixel centred at texel
+// coordinates (u, v) of a w x h picture shown `scale` texels to a pixel: both
+// levels around log2(scale) (and the next pair where that is within 0.1 of a
+// whole number), each level-L texel standing for a 2^L block of the picture,
+// bilinear reading 1.5 texels either side; a side that is not a power of two
+// loses its odd last texel at each halving, so the levels drift by up to one.
+void Footprint(float u, float v, float scale, int w, int h, int* x0, int* y0, int* x1, int* y1) {
+  const float lod = std::log2(scale);
+  const int coarsest = lod < -0.1f ? 0 : static_cast<int>(std::floor(lod + 0.1f)) + 1;
+  const bool pot = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+  const float reach = (pot ? 1.5f : 2.5f) * static_cast<float>(1 << coarsest);
+  *x0 = std::max(0, static_cast<int>(std::floor(u - reach)));
+  *y0 = std::max(0, static_cast<int>(std::floor(v - reach)));
+  *x1 = std::min(w, static_cast<int>(std::ceil(u + reach)));
+  *y1 = std::min(h, static_cast<int>(std::ceil(v + reach)));
+}
+
+// A white icon with soft edges on see-through texels, inside a flat disc on a
+// darker ring, in one corner a gradient: every kind of block at once.
+std::vector<uint8_t> Badge(int side) {
+  return Picture(side, side, [side](int x, int y) -> std::array<uint8_t, 4> {
+    const float c = (static_cast<float>(side) - 1) / 2, d = std::hypot(x - c, y - c) / static_cast<float>(side);
+    if (d > 0.48f) return {255, 255, 255, 0};
+    if (x < side / 5 && y > side / 2) return {static_cast<uint8_t>(x * 7), 90, 20, 255};
+    if (d > 0.45f) return {30, 40, 120, 255};
+    const float bar = std::fabs(static_cast<float>(y) - c) - static_cast<float>(side) / 7;
+    if (bar < 0 && std::fabs(x - c) < side / 3.0f) return {255, 255, 255, 255};
+    if (bar < 1.5f && std::fabs(x - c) < side / 3.0f) return {255, 255, 255, 140};
+    return {60, 90, 200, 255};
+  });
+}
+
+TEST(PictureSplit, PiecesTileTheSeenPartAndFlatOnesReadOneColour) {
   struct Case {
     const char* name;
-    int w, h;
-    std::function<std::array<uint8_t, 4>(int, int)> texel;
-    bool found;
-  } cases[] = {
-      {"flat", 16, 8, [&](int, int) { return navy; }, true},
-      {"disc", 64, 64, [&](int x, int y) { return std::hypot(x - 31.5f, y - 31.5f) < 30 ? navy : clear; }, true},
-      {"outlined panel", 40, 30, [&](int x, int y) { return x < 3 || y < 3 || x > 36 || y > 26 ? rim : navy; }, true},
-      {"see-through middle", 32, 32,
-       [&](int, int) {
-         return std::array<uint8_t, 4>{255, 255, 255, 128};
-       },
-       false},
-      {"gradient", 32, 32,
-       [&](int x, int) {
-         return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 8), 0, 0, 255};
-       },
-       false},
-  };
-  for (const Case& c : cases) {
-    const std::vector<uint8_t> px = Picture(c.w, c.h, c.texel);
-    const PictureCore core = FindPictureCore(c.w, c.h, px.data());
-    ASSERT_EQ(!core.empty(), c.found) << c.name;
-    if (!c.found) continue;
-    EXPECT_TRUE(BoxIsUniform(px, c.w, core.x0, core.y0, core.x1, core.y1)) << c.name;
-    // Inset alike from every edge, and one texel more all round is no longer flat.
-    EXPECT_EQ(core.x0, core.y0) << c.name;
-    EXPECT_EQ(c.w - core.x1, core.x0) << c.name;
-    EXPECT_EQ(c.h - core.y1, core.y0) << c.name;
-    if (core.x0 > 0) {
-      EXPECT_FALSE(BoxIsUniform(px, c.w, core.x0 - 1, core.y0 - 1, core.x1 + 1, core.y1 + 1)) << c.name;
-    }
-    EXPECT_NEAR(core.color.r, 40 / 255.0f, 1e-6f) << c.name;
-    EXPECT_NEAR(core.color.b, 90 / 255.0f, 1e-6f) << c.name;
-  }
-  EXPECT_TRUE(FindPictureCore(0, 4, nullptr).empty());
-}
-
-TEST(PictureCore, OnScreenItKeepsClearOfTheRimByTheFilteringReach) {
-  struct Case {
+    int side;
     Rect r;
-    int inset;  // of the core, in texels of a 256 x 256 picture
-    bool split;
   } cases[] = {
-      {{10.5f, 20.25f, 130, 130}, 20, true},  // shrunk about twice, as sprites are
-      {{0, 0, 256, 256}, 20, true},           // texel for pixel
-      {{0, 0, 600, 400}, 20, true},           // stretched
-      {{0, 0, 64, 64}, 20, true},             // four times shrunk: the margin grows with it
-      {{0, 0, 16, 16}, 20, false},            // too small to be worth a second draw
-      {{0, 0, 130, 130}, 100, false},         // the flat part is too small a share
+      {"shrunk as sprites are, off the pixel grid", 128, {20.3f, 30.6f, 78, 78}},
+      {"texel for pixel", 128, {5, 5, 128, 128}},
+      {"near a level change", 256, {0, 0, 129, 129}},
+      {"shrunk three times", 256, {10.5f, 7.25f, 85, 85}},
+      {"stretched", 128, {3, 4, 300, 260}},
+      {"not a power of two", 100, {1, 2, 150, 150}},
   };
+  PictureSplit split;
   for (const Case& c : cases) {
-    PictureCore core;
-    core.x0 = core.y0 = c.inset;
-    core.x1 = core.y1 = 256 - c.inset;
-    Rect in{};
-    ASSERT_EQ(CoreOnScreen(c.r, 256, 256, core, &in), c.split) << c.r.w << " inset " << c.inset;
-    if (!c.split) continue;
-    const float sx = 256 / c.r.w, sy = 256 / c.r.h;
-    const float reach = 3 * std::max({sx, sy, 1.0f}) + 1;  // texels a pixel's filter may read
-    const float clear = static_cast<float>(c.inset) + reach - 1e-3f;
-    EXPECT_GE((in.x - c.r.x) * sx, clear) << c.r.w;
-    EXPECT_GE((c.r.x + c.r.w - in.x - in.w) * sx, clear) << c.r.w;
-    EXPECT_GE((in.y - c.r.y) * sy, clear) << c.r.w;
-    EXPECT_GE((c.r.y + c.r.h - in.y - in.h) * sy, clear) << c.r.w;
-    EXPECT_EQ(in.x, std::floor(in.x));  // on pixel borders
-    EXPECT_EQ(in.y + in.h, std::floor(in.y + in.h));
+    const std::vector<uint8_t> px = Badge(c.side);
+    const PictureCells cells = ClassifyPicture(c.side, c.side, px.data());
+    ASSERT_TRUE(SplitPicture(c.r, cells, split)) << c.name;
+    const float sx = static_cast<float>(c.side) / c.r.w, sy = static_cast<float>(c.side) / c.r.h;
+    const float scale = std::max(sx, sy);
+    int flatPixels = 0, skipped = 0;
+    // Every pixel centre in the rect: in one piece at most; where in none, it may
+    // read only see-through texels; where flat, only the piece's colour.
+    for (int y = static_cast<int>(c.r.y); y < c.r.y + c.r.h + 1; ++y)
+      for (int x = static_cast<int>(c.r.x); x < c.r.x + c.r.w + 1; ++x) {
+        const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+        if (cx < c.r.x || cx >= c.r.x + c.r.w || cy < c.r.y || cy >= c.r.y + c.r.h) continue;
+        const PicturePiece* in = nullptr;
+        int hits = 0;
+        for (const PicturePiece& p : split.pieces)
+          if (cx >= p.x0 && cx < p.x1 && cy >= p.y0 && cy < p.y1) in = &p, ++hits;
+        ASSERT_LE(hits, 1) << c.name << " pixel " << x << "," << y;
+        int x0, y0, x1, y1;
+        Footprint((cx - c.r.x) * sx, (c.r.y + c.r.h - cy) * sy, scale, c.side, c.side, &x0, &y0, &x1, &y1);
+        bool allClear = true, allFlat = true;
+        for (int ty = y0; ty < y1; ++ty)
+          for (int tx = x0; tx < x1; ++tx) {
+            const uint32_t t = Packed(px, c.side, tx, ty);
+            allClear = allClear && (t >> 24) == 0;
+            allFlat = allFlat && in && t == in->color;
+          }
+        if (!in) {
+          ++skipped;
+          ASSERT_TRUE(allClear) << c.name << ": pixel " << x << "," << y << " was left out but can read a texel";
+        } else if (in->flat) {
+          ++flatPixels;
+          ASSERT_TRUE(allFlat) << c.name << ": pixel " << x << "," << y << " drawn flat can read another colour";
+        }
+      }
+    EXPECT_GT(flatPixels, 0) << c.name;
+    EXPECT_GT(skipped, 0) << c.name;
+    for (const PicturePiece& p : split.pieces) {
+      EXPECT_GE(p.x0, c.r.x) << c.name;
+      EXPECT_LE(p.x1, c.r.x + c.r.w) << c.name;
+      EXPECT_GE(p.y0, c.r.y) << c.name;
+      EXPECT_LE(p.y1, c.r.y + c.r.h) << c.name;
+      // Inner edges on pixel borders, so two pieces never share a pixel.
+      for (float e : {p.x0, p.x1})
+        if (e != c.r.x && e != c.r.x + c.r.w) {
+          EXPECT_EQ(e, std::floor(e)) << c.name;
+        }
+      for (float e : {p.y0, p.y1})
+        if (e != c.r.y && e != c.r.y + c.r.h) {
+          EXPECT_EQ(e, std::floor(e)) << c.name;
+        }
+    }
   }
-  EXPECT_FALSE(CoreOnScreen({0, 0, 130, 130}, 256, 256, PictureCore{}, nullptr));
 }
 
-TEST(PictureCore, RimAndInsideTileTheRectWithTheWholeRectsMapping) {
+TEST(PictureSplit, KeepsWholeWhatItCannotSaveOn) {
+  PictureSplit split;
+  const std::vector<uint8_t> noise = Picture(64, 64, [](int x, int y) {
+    return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(y * 5), 7, 255};
+  });
+  const PictureCells noisy = ClassifyPicture(64, 64, noise.data());
+  EXPECT_FALSE(SplitPicture({0, 0, 64, 64}, noisy, split));
+  EXPECT_TRUE(split.pieces.empty());
+  const std::vector<uint8_t> badge = Badge(64);
+  const PictureCells cells = ClassifyPicture(64, 64, badge.data());
+  EXPECT_FALSE(SplitPicture({0, 0, 6, 6}, cells, split)) << "too small for a flat or empty cell";
+  EXPECT_FALSE(SplitPicture({0, 0, 0, 40}, cells, split));
+  EXPECT_FALSE(SplitPicture({0, 0, 40, 40}, PictureCells{}, split));
+  EXPECT_TRUE(ClassifyPicture(0, 4, nullptr).empty());
+  // Too big to keep 16-bit counts for: drawn whole, always.
+  std::vector<uint8_t> huge(static_cast<size_t>(1028) * 1024 * 4, 0);
+  EXPECT_TRUE(ClassifyPicture(1028, 1024, huge.data()).empty());
+}
+
+TEST(PictureSplit, AFlatPictureIsOnePieceOfItsColour) {
+  PictureSplit split;
+  for (auto [w, h] : {std::pair{16, 8}, {30, 17}, {128, 128}}) {
+    const std::vector<uint8_t> px = Picture(w, h, [](int, int) { return std::array<uint8_t, 4>{40, 60, 90, 200}; });
+    const PictureCells cells = ClassifyPicture(w, h, px.data());
+    ASSERT_TRUE(SplitPicture({10, 10, 100, 60}, cells, split)) << w << "x" << h;
+    ASSERT_EQ(split.pieces.size(), 1u) << w << "x" << h;
+    const PicturePiece& p = split.pieces[0];
+    EXPECT_TRUE(p.flat);
+    EXPECT_EQ(p.color, 40u | 60u << 8 | 90u << 16 | 200u << 24);
+    EXPECT_EQ(p.x0, 10);
+    EXPECT_EQ(p.x1, 110);
+    EXPECT_EQ(p.y0, 10);
+    EXPECT_EQ(p.y1, 70);
+  }
+}
+
+TEST(PictureSplit, APartKeepsTheWholeRectsMapping) {
   const Rect r{10, 20, 100, 50}, in{30, 30, 60, 30};
-  std::vector<UiVertex> rim;
-  AppendRim(rim, r, in, {1, 1, 1, 1}, UvRect{}, UiMode::Picture);
-  EXPECT_NEAR(Area(rim), 100 * 50 - 60 * 30, 0.01f);
-  EXPECT_FALSE(Covers(rim, 60, 45));
-  for (auto [x, y] : {std::pair{15.0f, 25.0f}, {105.0f, 65.0f}, {20.0f, 45.0f}, {100.0f, 45.0f}, {60.0f, 25.0f}})
-    EXPECT_TRUE(Covers(rim, x, y)) << x << "," << y;
-  for (const UiVertex& p : rim) {
+  std::vector<UiVertex> part;
+  AppendPart(part, r, in, {1, 1, 1, 1}, UvRect{}, UiMode::Picture);
+  EXPECT_NEAR(Area(part), 60 * 30, 0.01f);
+  EXPECT_TRUE(Covers(part, 60, 45));
+  EXPECT_FALSE(Covers(part, 15, 25));
+  for (const UiVertex& p : part) {
     EXPECT_FLOAT_EQ(p.u, (p.x - 10) / 100);
     EXPECT_FLOAT_EQ(p.v, 1 - (p.y - 20) / 50);
+    EXPECT_FLOAT_EQ(p.hw, 50);  // the corner data of the whole rect
   }
 }
 
