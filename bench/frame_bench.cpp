@@ -6,6 +6,10 @@
 // textured quad; each view is also reported as a ratio to that quad, which is
 // what stays comparable when the shared machine's speed drifts.
 //
+// It starts as the game does: the loading screen, which loads the level after
+// its wait. The frames that first show the level are reported against a median
+// frame (first_x_median), and the loading screen's long frames beside them.
+//
 // The level is TS_FRAME_LEVEL (default Level2, the heaviest: the most draws
 // and triangles); TS_FRAME_QUALITY=medium measures Medium quality. Run it
 // once as it is and once with LP_NUM_THREADS=2 for a two-core phone's budget
@@ -81,6 +85,14 @@ bool MediumQuality() {
   return q && std::string(q) == "medium";
 }
 
+// TS_FRAME_AUTOSCALE=1 lets the renderer lower its render scale while frames
+// run long, as the game's window does: the frames a player gets, not the ones
+// at a fixed scale (render_scale says where it settled).
+bool AutoScale() {
+  const char* a = std::getenv("TS_FRAME_AUTOSCALE");
+  return a && std::string(a) == "1";
+}
+
 std::string LevelName() {
   const char* l = std::getenv("TS_FRAME_LEVEL");
   return l && *l ? l : "Level2";
@@ -126,6 +138,7 @@ struct Game {
       renderer->SetQuality(render::Quality::Medium);
       renderer->SetRenderScale(0.75f);
     }
+    if (AutoScale()) renderer->SetAutoRenderScale(true);
     // A picture for the floor's quad, so it samples like the interface does.
     std::vector<uint8_t> px(256 * 256 * 4);
     for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37) >> 3);
@@ -295,6 +308,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
   st.counters["texture_MiB"] = static_cast<double>(g->renderer->textureBytes()) / (1024.0 * 1024.0);
   st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
+  st.counters["render_scale"] = g->renderer->renderScale();
 }
 
 // TS_FRAME_SIZE=1920x1080 measures that size instead of 1280x720 (one size a

@@ -41,15 +41,35 @@ void BackdropTrain::Place() {
   if (!rail) return;
   const float length = rail->Length();
   if (length <= 0) return;
+  // The cars usually share one parent: its world-to-local transform is worked
+  // out once (SetPosition and SetRotation would each redo it per car), and
+  // again only for another parent, or once a car that carries it has moved.
+  const GameObject* parent = nullptr;
+  Mat4 toLocal;
+  Quat toLocalRotation;
   for (size_t k = 0; k < cars.size(); ++k) {
-    if (!cars[k]) continue;
+    GameObject* car = cars[k].get();
+    if (!car) continue;
     float d = std::fmod(distance - spacing * static_cast<float>(k), length);
     if (d < 0) d += length;
     Vec3 pos;
     Quat rot;
     if (!rail->PoseAt(d, 0, pos, rot)) continue;
-    cars[k]->SetPosition(pos);
-    cars[k]->SetRotation(rot);
+    GameObject* p = car->parent();
+    if (!p) {
+      car->SetPosition(pos);
+      car->SetRotation(rot);
+    } else {
+      if (p != parent) {
+        parent = p;
+        toLocal = p->localToWorld().Inverse();
+        toLocalRotation = p->rotation().Inverse();
+      }
+      car->localPosition = toLocal.TransformPoint(pos);
+      car->localRotation = (toLocalRotation * rot).Normalized();
+    }
+    for (const GameObject* a = parent; a; a = a->parent())
+      if (a == car) parent = nullptr;  // the car carries the cached parent: work it out again
   }
 }
 

@@ -222,7 +222,9 @@ class Simulation {
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::unordered_map<const Collider*, uint32_t> slotOf_;
+  // Keyed by the component, so a moved object's components are looked up
+  // without a cast to find which are colliders (only colliders are in it).
+  std::unordered_map<const Component*, uint32_t> slotOf_;
   std::vector<uint32_t> moving_;
   std::vector<uint32_t> recheck_;  // static colliders whose objects moved
   std::vector<GameObject*> movedObjects_;

@@ -97,9 +97,7 @@ void Simulation::RefreshStart(uint32_t id) {
 
 void Simulation::QueueRecheck(const GameObject& o) {
   for (const auto& comp : o.components()) {
-    auto* col = dynamic_cast<const Collider*>(comp.get());
-    if (!col) continue;
-    auto it = slotOf_.find(col);
+    auto it = slotOf_.find(comp.get());
     if (it == slotOf_.end()) continue;
     Slot& s = slots_[it->second];
     if (!s.isStatic || s.recheck) continue;

@@ -123,4 +123,42 @@ bool Frustum::SphereVisible(Vec3 c, float r) const {
   return true;
 }
 
+PixelBox RisingRays(const Mat4& inv, PixelBox vp) {
+  if (vp.empty()) return {};
+  // The ray at a point of the far plane is inv * (x, y, 1, 1): its height and w
+  // are linear across the screen, and it rises where height * sign(w) > 0.
+  auto height = [&](float x, float y) { return inv.m[1] * x + inv.m[5] * y + inv.m[9] + inv.m[13]; };
+  auto w = [&](float x, float y) { return inv.m[3] * x + inv.m[7] * y + inv.m[11] + inv.m[15]; };
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  int positive = 0;
+  for (const auto& c : corners) positive += w(c[0], c[1]) > 0;
+  if (positive != 0 && positive != 4) return vp;  // w changes sign: keep it all
+  const float s = positive ? 1.0f : -1.0f;
+  // Clip the square to the rising side; the box of what is left.
+  float lo[2] = {2, 2}, hi[2] = {-2, -2};
+  auto take = [&](float x, float y) {
+    lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+    lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+  };
+  for (int i = 0; i < 4; ++i) {
+    const float* a = corners[i];
+    const float* b = corners[(i + 1) % 4];
+    const float fa = s * height(a[0], a[1]), fb = s * height(b[0], b[1]);
+    if (fa >= 0) take(a[0], a[1]);
+    if ((fa > 0) != (fb > 0) && fa != fb) {
+      const float t = fa / (fa - fb);
+      take(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t);
+    }
+  }
+  if (lo[0] > hi[0]) return {};
+  // To pixels, two wider all round for the GPU's own rounding of the rays.
+  const float width = static_cast<float>(vp.x1 - vp.x0), tall = static_cast<float>(vp.y1 - vp.y0);
+  PixelBox box;
+  box.x0 = std::max(vp.x0, static_cast<int>(std::floor(static_cast<float>(vp.x0) + (lo[0] + 1) * 0.5f * width)) - 2);
+  box.x1 = std::min(vp.x1, static_cast<int>(std::ceil(static_cast<float>(vp.x0) + (hi[0] + 1) * 0.5f * width)) + 2);
+  box.y0 = std::max(vp.y0, static_cast<int>(std::floor(static_cast<float>(vp.y0) + (lo[1] + 1) * 0.5f * tall)) - 2);
+  box.y1 = std::min(vp.y1, static_cast<int>(std::ceil(static_cast<float>(vp.y0) + (hi[1] + 1) * 0.5f * tall)) + 2);
+  return box.empty() ? PixelBox{} : box;
+}
+
 }  // namespace ts::render

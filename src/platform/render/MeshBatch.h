@@ -37,4 +37,15 @@ struct Frustum {
   bool SphereVisible(Vec3 center, float radius) const;
 };
 
+/// Pixels of a viewport, bottom-left origin, x0/y0 inclusive, x1/y1 exclusive.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+/// The box of the viewport `vp` where a camera's rays may point upwards, a couple
+/// of pixels wide of the horizon: everywhere else the sky shows its horizon
+/// colour alone. `invViewProj` unprojects the camera's clip space through its
+/// rotation only. Empty when no ray in the viewport rises.
+PixelBox RisingRays(const Mat4& invViewProj, PixelBox vp);
+
 }  // namespace ts::render

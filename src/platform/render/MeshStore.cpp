@@ -145,7 +145,23 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  // Most sprites are white shapes told apart by their alpha alone: those keep one
+  // byte a texel and read back as white with that alpha, the same values from a
+  // quarter of the memory (and of the bytes each sample fetches).
+  const size_t texels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  bool white = true;
+  for (size_t i = 0; i < texels * 4 && white; i += 4) white = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+  std::vector<uint8_t> alpha;
+  auto upload = [&](GLint level, int lw, int lh, const uint8_t* px) {
+    if (!white) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      return;
+    }
+    alpha.resize(static_cast<size_t>(lw) * static_cast<size_t>(lh));
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+    glTexImage2D(GL_TEXTURE_2D, level, GL_R8, lw, lh, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+  };
+  upload(0, w, h, rgba);
   // The smaller levels are made here rather than by glGenerateMipmap (see MipChain.h).
   {
     std::vector<uint8_t> a, b;
@@ -154,9 +170,16 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
     for (GLint level = 1; lw > 1 || lh > 1; ++level) {
       std::vector<uint8_t>& dst = level % 2 ? a : b;
       HalvePicture(src, lw, lh, dst, &lw, &lh);
-      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+      upload(level, lw, lh, dst.data());
       src = dst.data();
     }
+  }
+  if (white) {
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -165,8 +188,8 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba) {
   d.textures.push_back(t);
   PictureInfo info{w, h, true, ClassifyPicture(w, h, rgba)};
   for (size_t i = 3, n = static_cast<size_t>(w) * h * 4; i < n && info.opaque; i += 4) info.opaque = rgba[i] == 255;
-  d.pictures.push_back(info);
-  d.textureSizes.push_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * 4 / 3);  // with its smaller levels
+  d.pictures.push_back(std::move(info));
+  d.textureSizes.push_back(texels * (white ? 1 : 4) * 4 / 3);  // with its smaller levels
   return static_cast<TextureId>(d.textures.size());
 }
 

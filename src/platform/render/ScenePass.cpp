@@ -149,7 +149,14 @@ void Renderer::Impl::RenderView(const CameraView& view) {
   const Mat4 viewProj = proj * Mat4::View(view.position, rot);
 
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (view.clear) {
+    // Where rays point at or below the horizon the sky is its horizon colour:
+    // the clear paints those pixels, and the sky is drawn only above them.
+    glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
 
   // Fog never reaches past the draw distance, so far things fade, not pop.
   const float fogEnd = std::min(fog.end, farZ);
@@ -179,15 +186,17 @@ void Renderer::Impl::RenderView(const CameraView& view) {
   size_t r = 0;
   for (; r < seeThroughStart; ++r) DrawRun(runs[r]);
 
-  if (view.clear) {
+  const Mat4 skyInverse = (proj * Mat4::View(Vec3{}, rot)).Inverse();
+  const PixelBox rising = view.clear ? RisingRays(skyInverse, {x0, y0, x1, y1}) : PixelBox{};
+  if (!rising.empty()) {
     // Only where the depth is still clear: the far plane, so LEQUAL.
     const SkyProgram& sp = quality == Quality::Low ? skyFlat : skySmooth;
+    glScissor(rising.x0, rising.y0, rising.x1 - rising.x0, rising.y1 - rising.y0);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(sp.id);
-    const Mat4 inv = (proj * Mat4::View(Vec3{}, rot)).Inverse();
-    glUniformMatrix4fv(sp.invViewProj, 1, GL_FALSE, inv.m);
+    glUniformMatrix4fv(sp.invViewProj, 1, GL_FALSE, skyInverse.m);
     glUniform3f(sp.top, sky.top.r, sky.top.g, sky.top.b);
     glUniform3f(sp.horizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
     glBindVertexArray(emptyVao);
@@ -196,6 +205,7 @@ void Renderer::Impl::RenderView(const CameraView& view) {
     current.triangles += 1;
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glScissor(x0, y0, w, h);
     boundMesh = nullptr;
   }
 

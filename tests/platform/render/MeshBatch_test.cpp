@@ -144,5 +144,54 @@ TEST(ViewFrustum, CullsSpheresOutsideTheView) {
   for (const Case& c : cases) EXPECT_EQ(f.SphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
 }
 
+// Every pixel whose ray rises is inside the box; a level camera's box is the
+// upper half and a little; one looking steeply down has none.
+TEST(RisingRays, HoldEveryPixelLookingAboveTheHorizon) {
+  struct Case {
+    const char* name;
+    Quat rotation;
+    PixelBox vp;
+  } cases[] = {
+      {"level", Quat{}, {0, 0, 320, 240}},
+      {"looking up", Quat::AngleAxis(-40, {1, 0, 0}), {0, 0, 320, 240}},
+      {"looking down", Quat::AngleAxis(20, {1, 0, 0}), {0, 0, 320, 240}},
+      {"leaning", Quat::AngleAxis(30, {0, 0, 1}), {0, 0, 320, 240}},
+      {"leaning over", Quat::AngleAxis(150, {0, 0, 1}), {0, 0, 320, 240}},
+      {"inset", Quat::AngleAxis(10, {0, 1, 0}) * Quat::AngleAxis(5, {1, 0, 0}), {200, 100, 300, 180}},
+  };
+  for (const Case& c : cases) {
+    const float w = static_cast<float>(c.vp.x1 - c.vp.x0), h = static_cast<float>(c.vp.y1 - c.vp.y0);
+    const Mat4 inv = (Mat4::Perspective(60, w / h, 0.3f, 1500) * Mat4::View(Vec3{}, c.rotation)).Inverse();
+    const PixelBox box = RisingRays(inv, c.vp);
+    int rising = 0;
+    for (int y = c.vp.y0; y < c.vp.y1; ++y)
+      for (int x = c.vp.x0; x < c.vp.x1; ++x) {
+        const float nx = (static_cast<float>(x - c.vp.x0) + 0.5f) / w * 2 - 1;
+        const float ny = (static_cast<float>(y - c.vp.y0) + 0.5f) / h * 2 - 1;
+        const float up = inv.m[1] * nx + inv.m[5] * ny + inv.m[9] + inv.m[13];
+        const float rw = inv.m[3] * nx + inv.m[7] * ny + inv.m[11] + inv.m[15];
+        if (up * rw <= 0) continue;
+        ++rising;
+        ASSERT_TRUE(x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) << c.name << " pixel " << x << "," << y;
+      }
+    EXPECT_GT(rising, 0) << c.name;
+    EXPECT_GE(box.x0, c.vp.x0) << c.name;
+    EXPECT_LE(box.x1, c.vp.x1) << c.name;
+    EXPECT_GE(box.y0, c.vp.y0) << c.name;
+    EXPECT_LE(box.y1, c.vp.y1) << c.name;
+  }
+  const PixelBox screen{0, 0, 320, 240};
+  const PixelBox level = RisingRays((Mat4::Perspective(60, 320.0f / 240, 0.3f, 1500) * Mat4::View(Vec3{}, Quat{})).Inverse(), screen);
+  EXPECT_EQ(level.x0, 0);
+  EXPECT_EQ(level.x1, 320);
+  EXPECT_GE(level.y0, 117);
+  EXPECT_LE(level.y0, 120);
+  EXPECT_EQ(level.y1, 240);
+  const Mat4 down =
+      (Mat4::Perspective(60, 320.0f / 240, 0.3f, 1500) * Mat4::View(Vec3{}, Quat::AngleAxis(70, {1, 0, 0}))).Inverse();
+  EXPECT_TRUE(RisingRays(down, screen).empty());
+  EXPECT_TRUE(RisingRays(Mat4{}, PixelBox{}).empty());
+}
+
 }  // namespace
 }  // namespace ts::render

@@ -323,6 +323,65 @@ TEST_F(RendererTest, SkyBlendsFromHorizonToTop) {
   EXPECT_GT(top.b, mid.b);
 }
 
+// The sky is drawn only where the camera's rays may rise; the rest of a
+// clearing view is its horizon colour from the clear. Every pixel matches the
+// sky worked out for its own ray, whichever way the camera looks or leans, in
+// an inset as on the whole screen, at both sky qualities.
+TEST_F(RendererTest, SkyShowsTheSameEverywhereWhereverTheHorizonFalls) {
+  const Sky sky{{0.1f, 0.2f, 0.9f}, {0.9f, 0.85f, 0.7f}};
+  struct Case {
+    const char* name;
+    Quat rotation;
+    float vx, vy, vw, vh;
+    Quality quality;
+  } cases[] = {
+      {"level", Quat{}, 0, 0, 1, 1, Quality::High},
+      {"looking up", Quat::AngleAxis(-25, {1, 0, 0}), 0, 0, 1, 1, Quality::High},
+      {"looking down past the horizon", Quat::AngleAxis(60, {1, 0, 0}), 0, 0, 1, 1, Quality::High},
+      {"leaning", Quat::AngleAxis(35, {0, 0, 1}) * Quat::AngleAxis(-10, {1, 0, 0}), 0, 0, 1, 1, Quality::High},
+      {"an inset, looking down a little", Quat::AngleAxis(8, {1, 0, 0}), 0.5f, 0.4f, 0.45f, 0.5f, Quality::High},
+      {"low quality, leaning", Quat::AngleAxis(-20, {0, 0, 1}), 0, 0, 1, 1, Quality::Low},
+  };
+  for (const Case& c : cases) {
+    r().SetQuality(c.quality);
+    r().BeginFrame(kW, kH, Flat(), NoFog(), sky);
+    CameraView v = Front();
+    v.rotation = c.rotation;
+    v.vx = c.vx, v.vy = c.vy, v.vw = c.vw, v.vh = c.vh;
+    r().RenderView(v);
+    r().EndFrame();
+    const Image img = Capture();
+    const int x0 = static_cast<int>(std::lround(c.vx * kW)), y0 = static_cast<int>(std::lround(c.vy * kH));
+    const int w = static_cast<int>(std::lround((c.vx + c.vw) * kW)) - x0;
+    const int h = static_cast<int>(std::lround((c.vy + c.vh) * kH)) - y0;
+    const Mat4 inv = (Mat4::Perspective(v.fovY, static_cast<float>(w) / static_cast<float>(h), v.nearZ, v.farZ) *
+                      Mat4::View(Vec3{}, c.rotation))
+                         .Inverse();
+    int worst = 0, risen = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        const float nx = (static_cast<float>(x - x0) + 0.5f) / static_cast<float>(w) * 2 - 1;
+        const float ny = (static_cast<float>(y - y0) + 0.5f) / static_cast<float>(h) * 2 - 1;
+        float ray[4];
+        for (int k = 0; k < 4; ++k) ray[k] = inv.m[k] * nx + inv.m[4 + k] * ny + inv.m[8 + k] + inv.m[12 + k];
+        float t = std::clamp(ray[1] * (ray[3] < 0 ? -1.0f : 1.0f) / std::hypot(ray[0], ray[1], ray[2]), 0.0f, 1.0f);
+        risen += t > 0.05f;
+        if (c.quality != Quality::Low) t = std::sqrt(t);
+        const Rgb got = img.At(x, y);
+        const float want[3] = {sky.horizon.r + (sky.top.r - sky.horizon.r) * t,
+                               sky.horizon.g + (sky.top.g - sky.horizon.g) * t,
+                               sky.horizon.b + (sky.top.b - sky.horizon.b) * t};
+        const int g[3] = {got.r, got.g, got.b};
+        for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(g[k] - static_cast<int>(want[k] * 255 + 0.5f)));
+      }
+    EXPECT_LE(worst, 3) << c.name;
+    if (std::string(c.name) != "looking down past the horizon") {
+      EXPECT_GT(risen, w * h / 10) << c.name;
+    }
+  }
+  r().SetQuality(Quality::High);
+}
+
 TEST_F(RendererTest, FogHidesFarThings) {
   const Color fogColor{0.7f, 0.3f, 0.7f};
   Fog fog{fogColor, 10, 50};
@@ -771,6 +830,68 @@ TEST_F(RendererTest, PicturesLookTheSameDrawnInParts) {
     EXPECT_LE(worst, 1) << "picture " << c.tex << " at " << c.rect.w << " px";
   }
   for (TextureId t : {button, icon, badge}) r().DestroyTexture(t);
+}
+
+// A picture that is white wherever it is not see-through keeps one byte a
+// texel and still reads as white with its alpha: drawn whole or in parts, at
+// any size, it shows the same pixels as the same picture kept in full (forced
+// by one off-white texel where nothing can read it), and on a mesh it leaves
+// the mesh's colours as they are.
+TEST_F(RendererTest, WhitePicturesKeepOneByteATexelAndLookTheSame) {
+  constexpr int kSide = 64;
+  std::vector<uint8_t> px(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      // A ring with soft edges; the corners are see-through.
+      const float d = std::fabs(std::hypot(x - 31.5f, y - 31.5f) - 20) - 6;
+      uint8_t* p = &px[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::clamp(0.5f - d / 2, 0.0f, 1.0f) * 255);
+    }
+  const size_t before = r().textureBytes();
+  const TextureId white = r().CreateTexture(kSide, kSide, px.data());
+  const size_t whiteBytes = r().textureBytes() - before;
+  px[0] = 254;  // the corner texel: see-through, far from anything shown
+  const TextureId full = r().CreateTexture(kSide, kSide, px.data());
+  const size_t fullBytes = r().textureBytes() - before - whiteBytes;
+  ASSERT_TRUE(white && full) << r().lastError();
+  EXPECT_NEAR(static_cast<double>(fullBytes) / static_cast<double>(whiteBytes), 4, 0.01);
+
+  for (const Rect rect : {Rect{20.5f, 30.25f, 40, 40}, Rect{40, 40, 64, 64}, Rect{30, 20, 150, 150}})
+    for (bool whole : {false, true}) {
+      Image shot[2];
+      for (int k = 0; k < 2; ++k) {
+        r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+        r().DrawRect({0, 0, kW, kH}, {0.1f, 0.6f, 0.3f, 1});
+        const TextureId t = k == 0 ? white : full;
+        if (whole) r().DrawRectRotated(rect, {1, 0.8f, 0.3f, 0.9f}, t, 0, 0, 0);
+        else r().DrawRect(rect, {1, 0.8f, 0.3f, 0.9f}, t);
+        r().EndFrame();
+        shot[k] = Capture();
+      }
+      int worst = 0, ringPixels = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const Rgb a = shot[0].At(x, y), b = shot[1].At(x, y);
+          worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          ringPixels += a.r > 200;  // the tint shows where the ring is
+        }
+      EXPECT_LE(worst, 1) << rect.w << " px" << (whole ? ", whole" : ", in parts");
+      EXPECT_GT(ringPixels, static_cast<int>(rect.w * rect.h / 8)) << rect.w << " px: the ring is not drawn";
+    }
+
+  const Color red{0.9f, 0.1f, 0.2f};
+  const std::vector<uint8_t> opaqueWhite(4 * 4 * 4, 255);
+  const TextureId plain = r().CreateTexture(4, 4, opaqueWhite.data());
+  const MeshId box = r().CreateMesh(Box({1, 1, 1}, red));
+  r().SetMeshTexture(box, plain, 1);
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0.2f, 0.5f, 0.9f}));
+  r().DrawMesh(box, Mat4::Identity());
+  r().RenderView(Front());
+  r().EndFrame();
+  EXPECT_TRUE(Near(Capture().At(kW / 2, kH / 2), red));
+  r().DestroyMesh(box);
+  for (TextureId t : {white, full, plain}) r().DestroyTexture(t);
 }
 
 // A frame of the window's size goes straight into the window; kept frames and
