@@ -26,9 +26,9 @@ inline void OnFree(const volatile void*) {
 class AllocWatch {
  public:
   static bool Installed() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
-                                  __sanitizer_install_malloc_and_free_hooks(&alloc_watch_detail::OnMalloc,
-                                                                            &alloc_watch_detail::OnFree) != 0;
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks &&
+        __sanitizer_install_malloc_and_free_hooks(&alloc_watch_detail::OnMalloc, &alloc_watch_detail::OnFree) != 0;
     return installed;
   }
   AllocWatch() {
