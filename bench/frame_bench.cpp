@@ -6,6 +6,10 @@
 // textured quad; each view is also reported as a ratio to that quad, which is
 // what stays comparable when the shared machine's speed drifts.
 //
+// It starts as the game does: the loading screen, which loads the level after
+// its wait. The frames that first show the level are reported against a median
+// frame (first_x_median), and the loading screen's long frames beside them.
+//
 // The level is TS_FRAME_LEVEL (default Level2, the heaviest: the most draws
 // and triangles); TS_FRAME_QUALITY=medium measures Medium quality. Run it
 // once as it is and once with LP_NUM_THREADS=2 for a two-core phone's budget

@@ -64,11 +64,12 @@ class CurlHttpClient : public HttpClient {
       queued_.push_back(std::move(job));
     }
     inFlight_.fetch_add(1);
-    curl_multi_wakeup(multi_);
+    std::lock_guard<std::mutex> lock(mu_);
+    if (multi_) curl_multi_wakeup(multi_);  // else the worker is still starting and looks soon
   }
 
   void Deliver() override {
-    if (multi_ && inFlight_.load() == 0 && ++idleFrames_ >= kIdleFramesBeforeClose) Close();
+    if (open_ && inFlight_.load() == 0 && ++idleFrames_ >= kIdleFramesBeforeClose) Close();
     if (doneCount_.load(std::memory_order_acquire) == 0) return;
     {
       std::lock_guard<std::mutex> lock(mu_);
@@ -96,28 +97,25 @@ class CurlHttpClient : public HttpClient {
   // Ten seconds of frames: a feed and then its pictures come in one go.
   static constexpr int kIdleFramesBeforeClose = 600;
 
+  // Starting curl (and the TLS library under it) takes a while: the worker
+  // does it, not the frame that asks first.
   void Open() {
-    if (multi_) return;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    if (open_) return;
+    open_ = true;
     stop_ = false;
     worker_ = std::thread([this] { Run(); });
   }
 
   // Only when nothing is in flight, or at the end: running jobs are dropped.
   void Close() {
-    if (!multi_) return;
+    if (!open_) return;
     stop_ = true;
-    curl_multi_wakeup(multi_);
-    worker_.join();
-    for (auto& j : running_) {
-      curl_multi_remove_handle(multi_, j->easy);
-      curl_easy_cleanup(j->easy);
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (multi_) curl_multi_wakeup(multi_);
     }
-    running_.clear();
-    curl_multi_cleanup(multi_);
-    multi_ = nullptr;
-    curl_global_cleanup();
+    worker_.join();
+    open_ = false;
   }
 
   CURL* MakeEasy(Job& j) {
@@ -175,6 +173,12 @@ class CurlHttpClient : public HttpClient {
   }
 
   void Run() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    {
+      CURLM* multi = curl_multi_init();
+      std::lock_guard<std::mutex> lock(mu_);
+      multi_ = multi;
+    }
     std::vector<std::unique_ptr<Job>> incoming;
     while (!stop_) {
       {
@@ -215,6 +219,17 @@ class CurlHttpClient : public HttpClient {
       }
       curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
+    for (auto& j : running_) {
+      curl_multi_remove_handle(multi_, j->easy);
+      curl_easy_cleanup(j->easy);
+    }
+    running_.clear();
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      curl_multi_cleanup(multi_);
+      multi_ = nullptr;
+    }
+    curl_global_cleanup();
   }
 
   void Hand(std::unique_ptr<Job> j) {
@@ -224,7 +239,8 @@ class CurlHttpClient : public HttpClient {
   }
 
   CurlOptions options_;
-  CURLM* multi_ = nullptr;  // null while closed
+  CURLM* multi_ = nullptr;  // made and ended by the worker; guarded by mu_ for the game thread's wake-ups
+  bool open_ = false;       // a worker runs (game thread only)
   int idleFrames_ = 0;      // game thread only
   std::thread worker_;
   std::atomic<bool> stop_{false};
