@@ -18,11 +18,8 @@ TS_REFLECT(MenuManager) {
   c.Method("LoadBattleScene", &MenuManager::LoadBattleScene);
 }
 
-// The engine's never-sleep value (its "-1" means "follow the system setting").
-static constexpr int kNeverSleep = 0;
-
 void MenuManager::Start() {
-  Screen::sleepTimeout = kNeverSleep;
+  Screen::sleepTimeout = Screen::kNeverSleep;
   // Only presence counts: whatever the key holds, the notice was seen.
   if (!Prefs::HasKey("privacy")) {
     Privacy_PopUp->SetActive(true);

@@ -8,9 +8,6 @@
 namespace ts {
 
 namespace {
-// The engine's never-sleep value for the screen time-out.
-constexpr int kNeverSleep = 0;
-
 std::string Where(Vec3 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")"; }
 
 bool IsSignal(const Collider& other) { return other.gameObject().name == "Signal"; }
@@ -40,7 +37,7 @@ void AddForce::Start() {
   fr = gameObject().FindChild("Frontdir");
   bk = gameObject().FindChild("Backdir");
   rider_ = GetComponent<RailRider>();
-  Screen::sleepTimeout = kNeverSleep;
+  Screen::sleepTimeout = Screen::kNeverSleep;
 }
 
 void AddForce::Update() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "art/meshes/Meshes.h"
+#include "platform/math/Math.h"
 #include "platform/render/procedural/MeshBuilder.h"
 
 namespace ts::art::kit {
@@ -41,6 +42,11 @@ uint32_t Hash(uint32_t a, uint32_t b = 0, uint32_t c = 0);
 float Hash01(uint32_t a, uint32_t b = 0, uint32_t c = 0);
 /// Hash of a direction, stable for the same float corner (used to jitter blobs).
 float HashDir(Vec3 d, uint32_t seed);
+/// Smoothstep: 0 at or below 0, 1 at or above 1, easing in and out between.
+inline float Smooth(float t) {
+  t = Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
 
 // Parts.
 /// Box between two opposite corners, given in any order.

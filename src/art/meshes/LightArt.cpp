@@ -21,11 +21,6 @@ float BedHeight(float x) {
   return 0.0f;
 }
 
-float Smooth(float t) {
-  t = Clamp01(t);
-  return t * t * (3 - 2 * t);
-}
-
 }  // namespace
 
 void HeadlightPool(MeshBuilder& b) {

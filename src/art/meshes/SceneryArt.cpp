@@ -18,8 +18,6 @@ constexpr Color kPaving = Rgb(178, 175, 166);
 constexpr Color kSignBlue = Rgb(25, 55, 140);
 constexpr Color kPostGrey = Rgb(110, 112, 118);
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
-
 // Value noise on a lattice that wraps every `period` cells, so tiles meet seamlessly.
 float PeriodicNoise(float u, float v, int period, uint32_t seed) {
   int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));

@@ -36,7 +36,7 @@ float Asphalt(int x, int y, int n) {
   return 0.8f + 0.12f * coarse + 0.08f * fine;
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kSurfacesRegistered = [] {
   RegisterSurface("brick", Brick);
   RegisterSurface("paving", Paving);
   RegisterSurface("asphalt", Asphalt);

@@ -4,8 +4,6 @@
 namespace ts::sprites::art {
 namespace {
 
-constexpr Vec2 kO{0, 0};
-
 void Spinner(Raster& r) {
   // The widget spins it clockwise: the head sits at the top and leads into
   // the gap, the tail trails counter-clockwise and fades out.
@@ -149,7 +147,7 @@ void Camera(Raster& r) {
   r.Erase(Circle{{0.62f, 0.26f}, 0.07f});
 }
 
-constexpr Entry kEntries[] = {
+constexpr Entry kControlEntries[] = {
     {"spinner", Spinner},    {"button", Button},        {"panel", Panel},
     {"ring", Ring},          {"pause", Pause},          {"play", Play},
     {"home", Home},          {"retry", Retry},          {"next", Next},
@@ -162,6 +160,6 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-std::span<const Entry> ControlSprites() { return kEntries; }
+std::span<const Entry> ControlSprites() { return kControlEntries; }
 
 }  // namespace ts::sprites::art

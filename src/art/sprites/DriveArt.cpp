@@ -5,8 +5,6 @@
 namespace ts::sprites::art {
 namespace {
 
-constexpr Vec2 kO{0, 0};
-
 void Train(Raster& r) {
   // A steam engine facing right: cab at the back, boiler, chimney, drivers.
   const RoundRect boiler{{0.2f, 0.04f}, {0.56f, 0.24f}, 0.08f};
@@ -146,7 +144,7 @@ void ShadowBlob(Raster& r) {
   });
 }
 
-constexpr Entry kEntries[] = {
+constexpr Entry kDriveEntries[] = {
     {"icon_train", Train},
     {"horn", Horn},
     {"light", Light},
@@ -163,6 +161,6 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-std::span<const Entry> DriveSprites() { return kEntries; }
+std::span<const Entry> DriveSprites() { return kDriveEntries; }
 
 }  // namespace ts::sprites::art

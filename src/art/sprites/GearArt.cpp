@@ -36,7 +36,7 @@ void Face(Raster& r, bool reverse) {
 void GearDriveLit(Raster& r) { Face(r, false); }
 void GearReverseLit(Raster& r) { Face(r, true); }
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] const bool kGearsRegistered = [] {
   Register("gear_d_lit", GearDriveLit);
   Register("gear_r_lit", GearReverseLit);
   return true;

@@ -5,8 +5,6 @@
 namespace ts::sprites::art {
 namespace {
 
-constexpr Vec2 kO{0, 0};
-
 Polygon Star(Vec2 c, float outer, float inner) {
   Polygon s;
   for (int i = 0; i < 10; ++i) s.Add(Polar(c, i % 2 ? inner : outer, 90 + 36.0f * float(i)));
@@ -76,7 +74,7 @@ void Trophy(Raster& r) {
   r.Erase(Arc({0, 0.34f}, 0.36f, 200, 50, r.Thin(0.035f)));  // a glint cut into the bowl
 }
 
-constexpr Entry kEntries[] = {
+constexpr Entry kRewardEntries[] = {
     {"coin", Coin},          {"bar", Bar},
     {"star_full", StarFull}, {"star_empty", StarEmpty},
     {"gift", Gift},          {"wheel_segment", WheelSegment},
@@ -85,6 +83,6 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-std::span<const Entry> RewardSprites() { return kEntries; }
+std::span<const Entry> RewardSprites() { return kRewardEntries; }
 
 }  // namespace ts::sprites::art

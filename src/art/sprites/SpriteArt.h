@@ -17,6 +17,9 @@ std::span<const Entry> DriveSprites();    // cab controls, dashboard, signals, s
 std::span<const Entry> RewardSprites();   // coins, stars, gifts, the spin wheel
 std::span<const Entry> WheelSprites();    // the prize wheel, its pointer, the calendar's stamp and icon
 
+// The centre of the sprite square.
+constexpr Vec2 kO{0, 0};
+
 // Gold shared by the reward pictures.
 constexpr Rgba kGoldFace{1.00f, 0.80f, 0.22f, 1};
 constexpr Rgba kGoldLight{1.00f, 0.94f, 0.62f, 1};

@@ -7,7 +7,6 @@
 namespace ts::sprites::art {
 namespace {
 
-constexpr Vec2 kO{0, 0};
 constexpr Rgba kRim{0.16f, 0.11f, 0.06f, 1};
 
 void PrizeWheel(Raster& r) {
@@ -58,7 +57,7 @@ void Calendar(Raster& r) {  // white, for tinting: a page with rings and a grid 
       r.Fill(RoundRect{{-0.45f + 0.3f * float(col), 0.06f - 0.26f * float(row)}, {0.09f, 0.08f}, 0.02f}, kWhite);
 }
 
-constexpr Entry kEntries[] = {
+constexpr Entry kWheelEntries[] = {
     {"prize_wheel", PrizeWheel},
     {"wheel_pointer", WheelPointer},
     {"claimed_stamp", ClaimedStamp},
@@ -67,6 +66,6 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-std::span<const Entry> WheelSprites() { return kEntries; }
+std::span<const Entry> WheelSprites() { return kWheelEntries; }
 
 }  // namespace ts::sprites::art

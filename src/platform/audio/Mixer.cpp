@@ -27,13 +27,6 @@ float SoftLimit(float x) {
   return x < 0 ? -y : y;
 }
 
-struct OneShot {
-  ClipPtr clip;
-  double pos = 0;
-  float volume = 1;
-  bool active = false;  // Render only flips this; the clip is released on the game thread
-};
-
 // Advances a playhead over `frames` frames and, when `gain` is non-zero, adds the clip into out.
 // Returns false once a non-looping clip has run off its end.
 bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, bool loop, float gain) {
@@ -78,6 +71,14 @@ bool CheckFinite(float v, const char* what) {
 }
 
 }  // namespace
+
+// A clip fired over a voice. Part of Mixer::Voice, so outside the anonymous namespace.
+struct OneShot {
+  ClipPtr clip;
+  double pos = 0;
+  float volume = 1;
+  bool active = false;  // Render only flips this; the clip is released on the game thread
+};
 
 struct Mixer::Voice {
   uint32_t generation = 0;

@@ -36,6 +36,7 @@ struct Screen {
   static inline int width = 1280;
   static inline int height = 720;
   static inline int sleepTimeout = -1;  ///< device screen-sleep time-out; -1 "system setting", 0 never sleep
+  static constexpr int kNeverSleep = 0;  ///< the sleepTimeout that keeps the screen on
 };
 
 }  // namespace ts

@@ -243,7 +243,6 @@ class Simulation {
 
 Simulation& Sim();
 
-inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 /// "Class on /Path", for messages.
 inline std::string Where(const Component& c) { return c.classInfo().name + " on " + c.gameObject().Path(); }
 

@@ -7,10 +7,6 @@
 
 namespace ts::render {
 
-namespace {
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 std::string ValidateMesh(const MeshData& mesh) {
   if (mesh.vertices.empty()) return "mesh has no vertices";
   if (mesh.indices.empty()) return "mesh has no indices";

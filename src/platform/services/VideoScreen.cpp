@@ -15,7 +15,7 @@ TS_REFLECT(VideoScreen) {
 }
 
 namespace {
-Ref<VideoScreen> gCurrent;
+Ref<VideoScreen> gCurrentScreen;
 
 GameObject* Child(GameObject* parent, const char* name, Vec3 pos) {
   GameObject* o = World::Get().CreateObject(name, parent);
@@ -47,7 +47,7 @@ constexpr Color kGold{1.0f, 0.83f, 0.30f, 1};
 constexpr Color kPale{0.79f, 0.84f, 0.91f, 1};
 }  // namespace
 
-VideoScreen* VideoScreen::Current() { return gCurrent.get(); }
+VideoScreen* VideoScreen::Current() { return gCurrentScreen.get(); }
 
 VideoScreen* VideoScreen::Open(float seconds, RewardedVideoService::Done done) {
   GameObject* root = World::Get().CreateObject("VideoScreen");
@@ -94,7 +94,7 @@ VideoScreen* VideoScreen::Open(float seconds, RewardedVideoService::Done done) {
   // Game time stands still while the video plays, as it would behind a real one.
   screen->savedTimeScale_ = Time::timeScale;
   Time::timeScale = 0;
-  gCurrent = screen;
+  gCurrentScreen = screen;
   screen->Update();
   return screen;
 }
@@ -124,7 +124,7 @@ void VideoScreen::OnDestroy() {
 void VideoScreen::Finish(VideoResult r) {
   finished_ = true;
   Time::timeScale = savedTimeScale_;
-  if (gCurrent.get() == this) gCurrent = nullptr;
+  if (gCurrentScreen.get() == this) gCurrentScreen = nullptr;
   if (!gameObject().pendingDestroy()) Destroy(&gameObject());
   RewardedVideoService::Done done = std::move(done_);
   done_ = nullptr;

@@ -10,10 +10,11 @@
 
 #include "platform/BuildSettings.h"
 #include "platform/engine/Log.h"
+#include "platform/store/StoreFiles.h"
 
 namespace ts {
 
-static void StoreLog(const std::string& msg) { ts::LogWarning("store", msg); }
+using storefiles::StoreLog;
 
 namespace {
 std::mutex gCurrentMu;

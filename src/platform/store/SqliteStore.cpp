@@ -22,8 +22,6 @@ namespace ts {
 
 using namespace storefiles;
 
-static void StoreLog(const std::string& msg) { ts::LogWarning("store", msg); }
-
 namespace {
 
 // Durability: WAL journal with synchronous=FULL.

@@ -13,11 +13,14 @@
 #include <cstring>
 
 #include "platform/BuildSettings.h"
+#include "platform/engine/Log.h"
 #include "platform/store/Prefs.h"
 
 namespace ts::storefiles {
 
 const char* const kSidecars[3] = {"-wal", "-shm", "-journal"};
+
+void StoreLog(const std::string& msg) { LogWarning("store", msg); }
 
 bool Exists(const std::string& p) {
   struct stat st;

@@ -29,4 +29,7 @@ std::string MoveOrphanSidecars(const std::string& path);
 /// The first free name "<path>.<tag>-<n>".
 std::string FreeName(const std::string& path, const std::string& tag);
 
+/// A warning in the store's log channel.
+void StoreLog(const std::string& msg);
+
 }  // namespace ts::storefiles

@@ -19,7 +19,6 @@ int32_t CellOf(float v, float invCell) {
   return static_cast<int32_t>(c);
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 

@@ -33,7 +33,6 @@ float Wrap360(float deg) {
   return d;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string Fmt(Vec3 v) {
   std::ostringstream o;

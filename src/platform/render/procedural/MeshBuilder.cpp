@@ -26,7 +26,6 @@ std::string Str(Vec3 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v
   throw std::invalid_argument(std::string("MeshBuilder::") + where + ": " + what);
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void CheckPoint(const char* where, const char* what, Vec3 v) {
   if (!Finite(v)) Fail(where, std::string(what) + " is not finite " + Str(v));
