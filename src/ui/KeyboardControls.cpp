@@ -40,9 +40,12 @@ KeyboardControls& KeyboardControls::Get() {
 }
 
 void KeyboardControls::FrameInput(float realDt) {
-  for (const std::string& key : kKeys) {
-    if (Input::GetKeyDown(key)) Key(key, true);
-    if (Input::GetKeyUp(key)) Key(key, false);
+  // Most frames no key changes: then there is nothing to look up.
+  if (Input::AnyKeyChanged()) {
+    for (const std::string& key : kKeys) {
+      if (Input::GetKeyDown(key)) Key(key, true);
+      if (Input::GetKeyUp(key)) Key(key, false);
+    }
   }
   Frame(realDt);
 }

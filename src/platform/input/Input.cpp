@@ -96,6 +96,12 @@ void Input::ConsumeKeyDown(const std::string& key) {
     if (k.key == key) k.down = false;
 }
 
+bool Input::AnyKeyChanged() {
+  for (auto& k : keys_)
+    if (k.down || k.up) return true;
+  return false;
+}
+
 bool Input::GetKeyUp(const std::string& key) {
   for (auto& k : keys_)
     if (k.key == key) return k.up;

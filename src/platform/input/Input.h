@@ -46,6 +46,8 @@ class Input {
   static bool GetKey(const std::string& key);
   static bool GetKeyDown(const std::string& key);
   static bool GetKeyUp(const std::string& key);
+  /// Some key went down or up this frame (most frames none does).
+  static bool AnyKeyChanged();
   /// The back key ("escape").
   static bool backPressed() { return GetKeyDown("escape"); }
   /// Marks this frame's press of `key` as handled: GetKeyDown reads false for the rest of it.
