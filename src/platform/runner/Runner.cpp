@@ -378,6 +378,20 @@ bool SetObjectProperty(GameObject* o, const std::string& p, const json& v, std::
   }
   return true;
 }
+
+// The clock's figures a script may read, by path.
+struct TimeRead {
+  const char* path;
+  json (*read)();
+};
+const TimeRead kTimeReads[] = {
+    {"time.scale", [] { return json(Time::timeScale); }},
+    {"time.game", [] { return json(Time::time); }},
+    {"time.real", [] { return json(Time::realtimeSinceStartup); }},
+    {"time.frame", [] { return json(Time::frameCount); }},
+    {"time.delta", [] { return json(Time::deltaTime); }},
+    {"time.steps", [] { return json(Time::fixedStepCount); }},
+};
 }  // namespace
 
 bool Runner::Read(const std::string& path, json& out, std::string& err) {
@@ -385,30 +399,11 @@ bool Runner::Read(const std::string& path, json& out, std::string& err) {
     out = World::Get().sceneName();
     return true;
   }
-  if (path == "time.scale") {
-    out = Time::timeScale;
-    return true;
-  }
-  if (path == "time.game") {
-    out = Time::time;
-    return true;
-  }
-  if (path == "time.real") {
-    out = Time::realtimeSinceStartup;
-    return true;
-  }
-  if (path == "time.frame") {
-    out = Time::frameCount;
-    return true;
-  }
-  if (path == "time.delta") {
-    out = Time::deltaTime;
-    return true;
-  }
-  if (path == "time.steps") {
-    out = Time::fixedStepCount;
-    return true;
-  }
+  for (const TimeRead& t : kTimeReads)
+    if (path == t.path) {
+      out = t.read();
+      return true;
+    }
   if (bool ok = false; ServicePaths::Read(path, out, err, ok)) return ok;
   if (path.rfind("prefs.", 0) == 0) {
     auto v = Prefs::Current().Get(path.substr(6));
