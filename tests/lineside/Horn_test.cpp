@@ -9,6 +9,7 @@
 #include "lineside/HornHandOver.h"
 #include "lineside/HornZones.h"
 #include "lineside/LinesideFixture.h"
+#include "platform/store/StoreTestSupport.h"
 
 namespace ts::test {
 namespace {
@@ -182,30 +183,22 @@ namespace {
 
 // Two real app runs on one data folder: the signal reminder shows on the first only.
 TEST(HornReminderRuns, SignalReminderOnTheFirstRunOnly) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(::testing::TempDir()) / ("ts_horn_runs_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  auto run = [&](const std::string& steps) {
-    fs::path script = dir / "steps.tsx";
-    std::ofstream(script) << steps;
-    std::string cmd = std::string("'") + TS_TRACKSIDE_BIN + "' --headless --data-dir '" + dir.string() +
-                      "' --scene Level2 --script '" + script.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
-    return std::system(cmd.c_str());
-  };
+  StoreTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  auto run = [&](const std::string& steps) { return RunScriptedGame(TS_TRACKSIDE_BIN, dir.path(), "Level2", steps); };
   const std::string drive = "frames 2\nslider Throttle 1\nuntil SetHorn.instance.PressHorn == true within 90\n";
-  EXPECT_EQ(run("expect prefs.HornOnce1 == 0\n" + drive +
-                "expect /LinesideUI/RuleText.text == \"Blow Horn Before Every Signal\"\n"
-                "expect /LinesideUI/RuleBg.active == true\n"
-                "expect prefs.HornOnce1 == 1\n"),
-            0);
-  EXPECT_EQ(run(drive + "expect /LinesideUI/RuleText.text == \" \"\n"
+  Finished first = run("expect prefs.HornOnce1 == 0\n" + drive +
+                       "expect /LinesideUI/RuleText.text == \"Blow Horn Before Every Signal\"\n"
+                       "expect /LinesideUI/RuleBg.active == true\n"
+                       "expect prefs.HornOnce1 == 1\n");
+  EXPECT_EQ(first.code, 0) << first.out;
+  Finished second = run(drive +
+                        "expect /LinesideUI/RuleText.text == \" \"\n"
                         "expect /LinesideUI/RuleBg.active == false\n"
                         "expect prefs.HornOnce1 == 1\n"
                         "seconds 3.5\n"
-                        "expect /LinesideUI/RuleBg.active == false\n"),
-            0);
-  fs::remove_all(dir);
+                        "expect /LinesideUI/RuleBg.active == false\n");
+  EXPECT_EQ(second.code, 0) << second.out;
 }
 
 }  // namespace

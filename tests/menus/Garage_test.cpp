@@ -11,6 +11,7 @@
 #include "menus/TrainSelectionCamera.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/store/StoreTestSupport.h"
 
 namespace ts::test {
 namespace {
@@ -585,37 +586,33 @@ TEST_F(GarageTest, BurstClearsItselfAndWinsByVideoCelebrateToo) {
 // Two real app runs on one data folder: the second starts on the owned train
 // the first last chose, and a train no longer owned is not brought back.
 TEST(GarageRuns, TheChosenOwnedTrainIsRememberedForTheNextStart) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(::testing::TempDir()) / "ts_garage_remember_runs";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  StoreTempDir dir;
+  ASSERT_TRUE(dir.ok());
   auto run = [&](const std::string& steps) {
-    fs::path script = dir / "steps.tsx";
-    std::ofstream(script) << steps;
-    std::string cmd = std::string("'") + TS_TRACKSIDE_BIN + "' --headless --data-dir '" + dir.string() +
-                      "' --scene TrainSelection --script '" + script.string() + "' > '" + (dir / "out.txt").string() +
-                      "' 2>&1";
-    return std::system(cmd.c_str());
+    return RunScriptedGame(TS_TRACKSIDE_BIN, dir.path(), "TrainSelection", steps);
   };
-  EXPECT_EQ(run("frames 2\n"
-                "expect GameEnums.i_CurrentTrainSelected == 0\n"
-                "set prefs.TRAINS \"1#0#0#1#0#0#0#0#0\"\n"
-                "call GameManager.instance.GetCurrentValueFromDB\n"
-                "set GameEnums.i_CurrentTrainSelected 3\n"
-                "call /Garage:TrainSelectionHandler.OnButtonClickForTrainChange\n"
-                "expect prefs.garage.chosenTrain == 3\n"
-                "click rightArrow\n"
-                "seconds 0.3\n"
-                "expect GameEnums.i_CurrentTrainSelected == 4\n"
-                "expect prefs.garage.chosenTrain == 3\n"),  // a locked train on show is not the one chosen
-            0);
-  EXPECT_EQ(run("frames 2\n"
-                "expect GameEnums.i_CurrentTrainSelected == 3\n"
-                "expect /Canvas/TopBar/TrainName.text == \"Regional Electric\"\n"
-                "expect /Canvas/BottomBar/playBtn.visible == true\n"
-                "set prefs.TRAINS \"1#0#0#0#0#0#0#0#0\"\n"),
-            0);
-  EXPECT_EQ(run("frames 2\nexpect GameEnums.i_CurrentTrainSelected == 0\n"), 0);
+  Finished first = run(
+      "frames 2\n"
+      "expect GameEnums.i_CurrentTrainSelected == 0\n"
+      "set prefs.TRAINS \"1#0#0#1#0#0#0#0#0\"\n"
+      "call GameManager.instance.GetCurrentValueFromDB\n"
+      "set GameEnums.i_CurrentTrainSelected 3\n"
+      "call /Garage:TrainSelectionHandler.OnButtonClickForTrainChange\n"
+      "expect prefs.garage.chosenTrain == 3\n"
+      "click rightArrow\n"
+      "seconds 0.3\n"
+      "expect GameEnums.i_CurrentTrainSelected == 4\n"
+      "expect prefs.garage.chosenTrain == 3\n");  // a locked train on show is not the one chosen
+  EXPECT_EQ(first.code, 0) << first.out;
+  Finished second = run(
+      "frames 2\n"
+      "expect GameEnums.i_CurrentTrainSelected == 3\n"
+      "expect /Canvas/TopBar/TrainName.text == \"Regional Electric\"\n"
+      "expect /Canvas/BottomBar/playBtn.visible == true\n"
+      "set prefs.TRAINS \"1#0#0#0#0#0#0#0#0\"\n");
+  EXPECT_EQ(second.code, 0) << second.out;
+  Finished third = run("frames 2\nexpect GameEnums.i_CurrentTrainSelected == 0\n");
+  EXPECT_EQ(third.code, 0) << third.out;
 }
 
 }  // namespace

@@ -142,6 +142,15 @@ inline Finished RunToEnd(const std::string& bin, const std::vector<std::string>&
   return f;
 }
 
+/// One headless run of the game at `bin` on the data folder `dataDir`, starting at
+/// `scene` with `steps` as its script (written beside the data).
+inline Finished RunScriptedGame(const std::string& bin, const std::string& dataDir, const std::string& scene,
+                                const std::string& steps) {
+  const std::string script = dataDir + "/steps.tsx";
+  std::ofstream(script) << steps;
+  return RunToEnd(bin, {"--headless", "--data-dir", dataDir, "--scene", scene, "--script", script});
+}
+
 /// Complete lines of `text` (a trailing partial line is dropped).
 inline std::vector<std::string> CompleteLines(const std::string& text) {
   std::vector<std::string> lines;
