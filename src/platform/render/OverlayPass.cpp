@@ -184,9 +184,9 @@ void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMe
   // A whole picture in parts: where its texels are all see-through nothing is
   // drawn, where they are one flat colour (a white icon, a button's face) that
   // colour is drawn plain, which reads no texels; only the rest samples it.
-  const std::vector<PicturePiece>* pieces =
-      gl && fillAmount >= 1 && !(cornerRadius > 0) ? d.splitMemo.Split(tex, r, d.pictures[tex - 1].cells, d.split)
-                                                   : nullptr;
+  const std::vector<PicturePiece>* pieces = gl && fillAmount >= 1 && !(cornerRadius > 0)
+                                                ? d.splitMemo.Split(tex, r, d.pictures[tex - 1].cells, d.split)
+                                                : nullptr;
   if (pieces) {
     // The pieces cover disjoint pixels: one group, in whichever runs suit them.
     const bool opaque = c.a >= 1 && d.pictures[tex - 1].opaque;

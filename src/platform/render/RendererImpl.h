@@ -78,7 +78,7 @@ struct UiRun {
   UiVariant variant;
   bool blend;  // false: every pixel is opaque, written without reading what is under it
   UiBox box;   // around all its shapes
-  int head, tail;  // its shapes, in call order
+  int head, tail;            // its shapes, in call order
   int first = 0, count = 0;  // vertices in Impl::uiOrdered, filled in when the overlay is drawn
 };
 
@@ -144,8 +144,8 @@ struct Renderer::Impl {
     int first = -1;  // -1: none open
   } uiOpen;
   uint32_t uiGroup = 0;
-  PictureSplit split;      // scratch for DrawRect
-  SplitMemo splitMemo;     // the same rects' splits, frame after frame
+  PictureSplit split;            // scratch for DrawRect
+  SplitMemo splitMemo;           // the same rects' splits, frame after frame
   std::vector<GLuint> textures;  // TextureId - 1 -> GL name, 0 once destroyed
 
   std::string fontPath;

@@ -293,8 +293,8 @@ TEST(PictureSplit, RememberedSplitsAreTheFreshOnes) {
     const bool split = SplitPicture(r, c, fresh);
     EXPECT_TRUE(same(got, split, fresh)) << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
   };
-  const Rect rects[] = {{20.3f, 30.6f, 78, 78}, {20.3f, 30.6f, 78, 79}, {20.4f, 30.6f, 78, 78}, {0, 0, 6, 6},
-                        {5, 5, 128, 128}};
+  const Rect rects[] = {
+      {20.3f, 30.6f, 78, 78}, {20.3f, 30.6f, 78, 79}, {20.4f, 30.6f, 78, 78}, {0, 0, 6, 6}, {5, 5, 128, 128}};
   for (int pass = 0; pass < 2; ++pass)
     for (const Rect& r : rects) check(1, r, cells, pass ? "seen before" : "first time");
   check(2, rects[0], flatCells, "another picture at the same rect");
