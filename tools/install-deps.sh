@@ -9,7 +9,7 @@ PKGS=(
   nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libgles-dev libegl-dev libgl1-mesa-dri
-  libcurl4-openssl-dev ca-certificates libpugixml-dev libpng-dev libjpeg62-turbo-dev
+  libcurl4-openssl-dev libcurl4 ca-certificates libpugixml-dev libpng-dev libjpeg62-turbo-dev
   openssl python3
   xvfb xauth
   clang libclang-rt-14-dev

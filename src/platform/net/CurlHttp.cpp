@@ -1,9 +1,19 @@
 // The curl backend: one worker thread drives a curl multi handle. The game
 // thread queues jobs and collects finished ones; the worker never touches a
 // HttpRequest, it fills its own job and hands it back whole.
+//
+// libcurl is loaded at run time, not linked: linking it maps and relocates its
+// whole tree (TLS, Kerberos, LDAP, SSH, ...) into every run and starts their
+// constructors, megabytes that a run without a request never needs. The
+// header is only used for its types and constants.
+#define CURL_DISABLE_TYPECHECK
+#include "platform/net/CurlHttp.h"
+
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +25,81 @@
 namespace ts {
 
 namespace {
+
+// The options set below need 7.85 (the protocol lists as text).
+constexpr unsigned kOldestCurl = 0x075500;
+
+// The entry points the client uses, looked up in the loaded library.
+struct CurlLibrary {
+  void* handle = nullptr;
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_global_cleanup) global_cleanup = nullptr;
+  decltype(&curl_version_info) version_info = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+
+  // False with the reason (naming the library) when it cannot be used.
+  bool Load(const std::string& name, std::string& why) {
+    dlerror();
+    handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* e = dlerror();
+      why = "cannot load the network library " + name + ": " + (e ? e : "unknown error");
+      return false;
+    }
+    const char* missing = nullptr;
+    auto find = [&](auto& fn, const char* symbol) {
+      if (missing) return;
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, symbol));
+      if (!fn) missing = symbol;
+    };
+    find(global_init, "curl_global_init");
+    find(global_cleanup, "curl_global_cleanup");
+    find(version_info, "curl_version_info");
+    find(easy_init, "curl_easy_init");
+    find(easy_setopt, "curl_easy_setopt");
+    find(easy_getinfo, "curl_easy_getinfo");
+    find(easy_cleanup, "curl_easy_cleanup");
+    find(easy_strerror, "curl_easy_strerror");
+    find(multi_init, "curl_multi_init");
+    find(multi_cleanup, "curl_multi_cleanup");
+    find(multi_add_handle, "curl_multi_add_handle");
+    find(multi_remove_handle, "curl_multi_remove_handle");
+    find(multi_perform, "curl_multi_perform");
+    find(multi_info_read, "curl_multi_info_read");
+    find(multi_poll, "curl_multi_poll");
+    find(multi_wakeup, "curl_multi_wakeup");
+    if (missing) {
+      why = "the network library " + name + " has no " + missing;
+      Unload();
+      return false;
+    }
+    const curl_version_info_data* v = version_info(CURLVERSION_NOW);
+    if (!v || v->version_num < kOldestCurl) {
+      why = "the network library " + name + " is version " + (v && v->version ? v->version : "?") +
+            "; 7.85.0 or newer is needed";
+      Unload();
+      return false;
+    }
+    return true;
+  }
+
+  void Unload() {
+    if (handle) dlclose(handle);
+    *this = CurlLibrary{};
+  }
+};
 
 struct Job {
   HttpHandle req;  // only carried, never read, on the worker
@@ -48,9 +133,13 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
 // started, and most of a run (a level being driven) makes no request at all.
 class CurlHttpClient : public HttpClient {
  public:
-  explicit CurlHttpClient(const CurlOptions& options) : options_(options) {}
+  CurlHttpClient(const CurlOptions& options, std::string library)
+      : options_(options), libraryName_(std::move(library)) {}
 
-  ~CurlHttpClient() override { Close(); }
+  ~CurlHttpClient() override {
+    Close();
+    if (unloader_.joinable()) unloader_.join();
+  }
 
   void Start(const HttpHandle& req, const HttpLimits& limits) override {
     Open();
@@ -64,8 +153,7 @@ class CurlHttpClient : public HttpClient {
       queued_.push_back(std::move(job));
     }
     inFlight_.fetch_add(1);
-    std::lock_guard<std::mutex> lock(mu_);
-    if (multi_) curl_multi_wakeup(multi_);  // else the worker is still starting and looks soon
+    Wake();
   }
 
   void Deliver() override {
@@ -101,57 +189,80 @@ class CurlHttpClient : public HttpClient {
   // does it, not the frame that asks first.
   void Open() {
     if (open_) return;
+    if (unloader_.joinable()) unloader_.join();
     open_ = true;
     stop_ = false;
     worker_ = std::thread([this] { Run(); });
   }
 
   // Only when nothing is in flight, or at the end: running jobs are dropped.
+  // The library goes after the worker has ended (its thread-exit handlers
+  // run into it), on a thread of its own: unmapping the tree and running its
+  // finalisers takes a millisecond or two, too much for a frame.
   void Close() {
     if (!open_) return;
     stop_ = true;
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      if (multi_) curl_multi_wakeup(multi_);
-    }
+    Wake();
     worker_.join();
+    if (lib_.handle) unloader_ = std::thread([lib = lib_]() mutable { lib.Unload(); });
+    lib_ = CurlLibrary{};
     open_ = false;
   }
 
+  void Wake() {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (multi_) lib_.multi_wakeup(multi_);
+    else wake_.notify_one();  // still loading (it looks at the queue when done) or the load failed
+  }
+
+  // Null with the reason in j.error when curl refuses a setting: a request
+  // missing one (say the https-only rule) must not go out at all.
   CURL* MakeEasy(Job& j) {
-    CURL* e = curl_easy_init();
-    if (!e) return nullptr;
-    curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &j);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, j.errbuf);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(j.limits.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    CURL* e = lib_.easy_init();
+    if (!e) {
+      j.error = "cannot start the request";
+      return nullptr;
+    }
+    CURLcode rc = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+      if (rc == CURLE_OK) rc = lib_.easy_setopt(e, option, value);
+    };
+    set(CURLOPT_URL, j.url.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(&j));
+    set(CURLOPT_ERRORBUFFER, j.errbuf);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, static_cast<long>(j.limits.maxRedirects));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.extraCaFile.empty()) {
       // The extra authority's file plus the system's folder of authorities.
-      curl_easy_setopt(e, CURLOPT_CAINFO, options_.extraCaFile.c_str());
-      curl_easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
+      set(CURLOPT_CAINFO, options_.extraCaFile.c_str());
+      set(CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, j.limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, j.limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.limits.maxBody));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &j);
+    set(CURLOPT_CONNECTTIMEOUT_MS, j.limits.connectTimeoutMs);
+    set(CURLOPT_TIMEOUT_MS, j.limits.totalTimeoutMs);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(j.limits.maxBody));
+    set(CURLOPT_WRITEFUNCTION, &OnBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&j));
     // Nothing from outside steers where the request goes or what it carries.
-    curl_easy_setopt(e, CURLOPT_PROXY, "");
-    curl_easy_setopt(e, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
-    curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    set(CURLOPT_PROXY, "");
+    set(CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+    set(CURLOPT_UNRESTRICTED_AUTH, 0L);
     // libcurl keeps its own copy of the text.
-    curl_easy_setopt(e, CURLOPT_USERAGENT, (std::string(build::AppName()) + "/0.1").c_str());
+    set(CURLOPT_USERAGENT, (std::string(build::AppName()) + "/0.1").c_str());
+    if (rc != CURLE_OK) {
+      j.error = std::string("cannot set up the request: ") + lib_.easy_strerror(rc);
+      lib_.easy_cleanup(e);
+      return nullptr;
+    }
     return e;
   }
 
   void Finish(Job& j, CURLcode rc) {
-    curl_easy_getinfo(j.easy, CURLINFO_RESPONSE_CODE, &j.code);
+    lib_.easy_getinfo(j.easy, CURLINFO_RESPONSE_CODE, &j.code);
     if (j.overCap || rc == CURLE_FILESIZE_EXCEEDED) {
       j.result = HttpResult::ConnectionError;
       j.error = "reply larger than the " + std::to_string(j.limits.maxBody) + "-byte limit";
@@ -159,7 +270,7 @@ class CurlHttpClient : public HttpClient {
       j.body.shrink_to_fit();
     } else if (rc != CURLE_OK) {
       j.result = HttpResult::ConnectionError;
-      j.error = j.errbuf[0] ? j.errbuf : curl_easy_strerror(rc);
+      j.error = j.errbuf[0] ? j.errbuf : lib_.easy_strerror(rc);
       if (!j.error.empty() && j.error.back() == '\n') j.error.pop_back();
     } else if (j.code >= 400) {
       j.result = HttpResult::ProtocolError;
@@ -173,9 +284,18 @@ class CurlHttpClient : public HttpClient {
   }
 
   void Run() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::string why;
+    CURLM* multi = nullptr;
+    if (!lib_.Load(libraryName_, why)) {
+      Refuse(why);
+      return;
+    }
+    if (lib_.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK || !(multi = lib_.multi_init())) {
+      if (!multi) lib_.global_cleanup();
+      Refuse("cannot start the network library " + libraryName_);
+      return;
+    }
     {
-      CURLM* multi = curl_multi_init();
       std::lock_guard<std::mutex> lock(mu_);
       multi_ = multi;
     }
@@ -187,10 +307,10 @@ class CurlHttpClient : public HttpClient {
       }
       for (auto& j : incoming) {
         j->easy = MakeEasy(*j);
-        if (!j->easy || curl_multi_add_handle(multi_, j->easy) != CURLM_OK) {
+        if (!j->easy || lib_.multi_add_handle(multi_, j->easy) != CURLM_OK) {
           j->result = HttpResult::ConnectionError;
-          j->error = "cannot start the request";
-          if (j->easy) curl_easy_cleanup(j->easy);
+          if (j->error.empty()) j->error = "cannot start the request";
+          if (j->easy) lib_.easy_cleanup(j->easy);
           j->easy = nullptr;
           Hand(std::move(j));
           continue;
@@ -199,9 +319,9 @@ class CurlHttpClient : public HttpClient {
       }
       incoming.clear();
       int still = 0;
-      curl_multi_perform(multi_, &still);
+      lib_.multi_perform(multi_, &still);
       int left = 0;
-      while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* m = lib_.multi_info_read(multi_, &left)) {
         if (m->msg != CURLMSG_DONE) continue;
         CURL* e = m->easy_handle;
         CURLcode rc = m->data.result;
@@ -210,26 +330,42 @@ class CurlHttpClient : public HttpClient {
           std::unique_ptr<Job> j = std::move(running_[i]);
           running_.erase(running_.begin() + static_cast<long>(i));
           Finish(*j, rc);
-          curl_multi_remove_handle(multi_, e);
-          curl_easy_cleanup(e);
+          lib_.multi_remove_handle(multi_, e);
+          lib_.easy_cleanup(e);
           j->easy = nullptr;
           Hand(std::move(j));
           break;
         }
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      lib_.multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& j : running_) {
-      curl_multi_remove_handle(multi_, j->easy);
-      curl_easy_cleanup(j->easy);
+      lib_.multi_remove_handle(multi_, j->easy);
+      lib_.easy_cleanup(j->easy);
     }
     running_.clear();
     {
       std::lock_guard<std::mutex> lock(mu_);
-      curl_multi_cleanup(multi_);
+      lib_.multi_cleanup(multi_);
       multi_ = nullptr;
     }
-    curl_global_cleanup();
+    lib_.global_cleanup();
+  }
+
+  // Without the library every request fails at once, saying why, until the
+  // client closes; the next request after that tries to load it again.
+  void Refuse(const std::string& why) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!stop_) {
+      for (auto& j : queued_) {
+        j->result = HttpResult::ConnectionError;
+        j->error = why;
+        done_.push_back(std::move(j));
+      }
+      queued_.clear();
+      doneCount_.store(done_.size(), std::memory_order_release);
+      wake_.wait(lock, [&] { return stop_ || !queued_.empty(); });
+    }
   }
 
   void Hand(std::unique_ptr<Job> j) {
@@ -239,14 +375,18 @@ class CurlHttpClient : public HttpClient {
   }
 
   CurlOptions options_;
+  std::string libraryName_;
+  CurlLibrary lib_;         // loaded by the worker, unloaded after it has ended; read by Wake once multi_ is set
   CURLM* multi_ = nullptr;  // made and ended by the worker; guarded by mu_ for the game thread's wake-ups
   bool open_ = false;       // a worker runs (game thread only)
   int idleFrames_ = 0;      // game thread only
   std::thread worker_;
+  std::thread unloader_;  // the last worker's library being unloaded (game thread only)
   std::atomic<bool> stop_{false};
   std::atomic<size_t> inFlight_{0};
   std::atomic<size_t> doneCount_{0};
   std::mutex mu_;
+  std::condition_variable wake_;                     // for a worker with no multi handle
   std::vector<std::unique_ptr<Job>> queued_, done_;  // guarded by mu_
   std::vector<std::unique_ptr<Job>> running_;        // worker only
   std::vector<std::unique_ptr<Job>> delivering_;     // game thread only
@@ -255,7 +395,11 @@ class CurlHttpClient : public HttpClient {
 }  // namespace
 
 std::unique_ptr<HttpClient> MakeCurlHttpClient(const CurlOptions& options) {
-  return std::make_unique<CurlHttpClient>(options);
+  return MakeCurlHttpClient(options, kCurlLibrary);
+}
+
+std::unique_ptr<HttpClient> MakeCurlHttpClient(const CurlOptions& options, const std::string& library) {
+  return std::make_unique<CurlHttpClient>(options, library);
 }
 
 }  // namespace ts
