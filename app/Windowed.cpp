@@ -8,7 +8,6 @@
 
 #include "app/App.h"
 #include "app/Devices.h"
-#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Loop.h"
@@ -25,10 +24,6 @@ namespace trackside {
 using namespace ts;
 
 int RunWindowed(const Options& opt) {
-  // The standard clips take a tenth of a second to synthesize: on another core
-  // while the window and the first frame are made. The mixer's first use waits
-  // for them (it comes after the first frame).
-  std::jthread clips([] { audio::StandardClips(); });
   std::string err;
   render::WindowDesc desc;
   auto window = render::Window::Create(desc, &err);

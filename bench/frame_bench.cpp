@@ -36,7 +36,6 @@
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
-#include "platform/audio/Audio.h"
 #include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
@@ -122,8 +121,6 @@ struct Game {
 
   Game(int width, int height) : w(width), h(height) {
     const auto t0 = Clock::now();
-    // As the game does: the standard clips are made on another core meanwhile.
-    std::jthread clips([] { audio::StandardClips(); });
     render::WindowDesc d;
     d.title = "frame bench";
     d.width = w;

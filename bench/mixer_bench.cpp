@@ -4,7 +4,8 @@
 using namespace ts::audio;
 static void BM_Render(benchmark::State& st) {
   Mixer m;
-  const auto& clips = StandardClips();
+  std::vector<ClipPtr> clips;
+  for (const std::string& name : StandardClipNames()) clips.push_back(ClipLibrary::Get().Find(name));
   for (int i = 0; i < st.range(0); ++i) {
     VoiceId v = m.CreateVoice();
     m.SetClip(v, clips[i % clips.size()]);

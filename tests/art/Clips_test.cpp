@@ -8,6 +8,7 @@
 namespace ts::audio {
 namespace {
 
+using test::Floats;
 using test::LogCapture;
 using test::SineClip;
 
@@ -81,54 +82,66 @@ double PulseRateHz(const std::vector<float>& s, int rate, double minHz, double m
   return drate / static_cast<double>(bestLag);
 }
 
-TEST(AudioClips, StandardClipsAreRegisteredOnceAndFound) {
-  RegisterStandardClips();
+TEST(AudioClips, StandardClipsAreMadeWhenAskedForAndKeptWhileHeld) {
+  std::vector<std::string> standard = StandardClipNames();
+  EXPECT_EQ(standard.size(), std::size(kStandard));
   std::vector<ClipPtr> first;
   for (const Expected& e : kStandard) first.push_back(ClipLibrary::Get().Find(e.name));
-  RegisterStandardClips();  // again: same objects, nothing new
+  const uint64_t made = StandardClipsMade();
   std::vector<std::string> names = ClipLibrary::Get().Names();
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   for (size_t i = 0; i < std::size(kStandard); ++i) {
     SCOPED_TRACE(kStandard[i].name);
     ASSERT_NE(first[i], nullptr);
-    EXPECT_EQ(first[i], ClipLibrary::Get().Find(kStandard[i].name));
+    EXPECT_TRUE(IsStandardClip(kStandard[i].name));
+    EXPECT_TRUE(StandardClipAlive(kStandard[i].name));
+    EXPECT_EQ(first[i], ClipLibrary::Get().Find(kStandard[i].name)) << "held, so found again, not made again";
     EXPECT_EQ(first[i]->name, kStandard[i].name);
     EXPECT_EQ(std::count(names.begin(), names.end(), kStandard[i].name), 1);
+    EXPECT_EQ(std::count(standard.begin(), standard.end(), kStandard[i].name), 1);
   }
-  EXPECT_EQ(StandardClips().size(), std::size(kStandard));
+  EXPECT_EQ(StandardClipsMade(), made);
+  // Let go, a clip's memory goes with it; asked for again, it is made again, the same to the sample.
+  const std::vector<int16_t> horn = ClipLibrary::Get().Find("horn")->samples;
+  first.clear();
+  EXPECT_FALSE(StandardClipAlive("horn"));
+  ClipPtr again = ClipLibrary::Get().Find("horn");
+  EXPECT_EQ(StandardClipsMade(), made + 1);
+  EXPECT_TRUE(StandardClipAlive("horn"));
+  EXPECT_EQ(again->samples, horn);
+  EXPECT_FALSE(IsStandardClip("audio_test_absent"));
+  EXPECT_FALSE(StandardClipAlive("audio_test_absent"));
 }
 
 TEST(AudioClips, StandardClipsAreAudibleAndMixable) {
   for (const Expected& e : kStandard) {
     SCOPED_TRACE(e.name);
-    auto it = std::find_if(StandardClips().begin(), StandardClips().end(),
-                           [&](const ClipPtr& c) { return c->name == e.name; });
-    ASSERT_NE(it, StandardClips().end());
-    const Clip& c = **it;
+    ClipPtr clip = ClipLibrary::Get().Find(e.name);
+    ASSERT_NE(clip, nullptr);
+    const Clip& c = *clip;
+    const std::vector<float> s = Floats(c);
     EXPECT_EQ(c.sampleRate, 44100);
     EXPECT_GE(c.Length(), e.minSec);
     EXPECT_LE(c.Length(), e.maxSec);
-    EXPECT_TRUE(std::all_of(c.samples.begin(), c.samples.end(), [](float v) { return std::isfinite(v); }));
-    float peak = test::Peak(c.samples);
+    float peak = test::Peak(s);
     EXPECT_GE(peak, 0.5f);
     EXPECT_LE(peak, 0.75f);
-    EXPECT_GT(Rms(c.samples), 0.05) << "too quiet to hear";
+    EXPECT_GT(Rms(s), 0.05) << "too quiet to hear";
     if (e.loops) {
-      EXPECT_LE(SeamRatio(c.samples), 1.5)
-          << "clicks at the loop seam: " << c.samples.front() << " after " << c.samples.back();
+      EXPECT_LE(SeamRatio(s), 1.5) << "clicks at the loop seam: " << s.front() << " after " << s.back();
     } else {
       // One-shots start and end in silence so stopping or starting them never clicks.
-      EXPECT_LT(std::fabs(c.samples.front()), 0.01f);
-      EXPECT_LT(std::fabs(c.samples.back()), 0.01f);
+      EXPECT_LT(std::fabs(s.front()), 0.01f);
+      EXPECT_LT(std::fabs(s.back()), 0.01f);
     }
   }
 }
 
 TEST(AudioClips, SeamCheckCatchesABadLoop) {
   // The measure above must be able to fail: a tone cut mid-cycle clicks when looped.
-  EXPECT_LE(SeamRatio(SineClip(100, 44100)->samples), 1.5);
-  EXPECT_GT(SeamRatio(SineClip(100.25, 44100)->samples), 5.0);
-  EXPECT_GT(SeamRatio(SineClip(2000.25, 44100)->samples), 1.5);  // even a bright tone shows it
+  EXPECT_LE(SeamRatio(Floats(*SineClip(100, 44100))), 1.5);
+  EXPECT_GT(SeamRatio(Floats(*SineClip(100.25, 44100))), 5.0);
+  EXPECT_GT(SeamRatio(Floats(*SineClip(2000.25, 44100))), 1.5);  // even a bright tone shows it
 }
 
 TEST(AudioClips, EngineLoopsFireFasterWithRevsAndFastOneWhines) {
@@ -141,34 +154,30 @@ TEST(AudioClips, EngineLoopsFireFasterWithRevsAndFastOneWhines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClipPtr clip = ClipLibrary::Get().Find(c.name);
-    if (!clip) {
-      RegisterStandardClips();
-      clip = ClipLibrary::Get().Find(c.name);
-    }
     ASSERT_NE(clip, nullptr);
-    double hz = PulseRateHz(clip->samples, clip->sampleRate, 25, 200);
+    double hz = PulseRateHz(Floats(*clip), clip->sampleRate, 25, 200);
     EXPECT_NEAR(hz, c.firingHz, c.firingHz * 0.04);
     EXPECT_GT(hz, previous);
     previous = hz;
   }
   // Turbo whine: a narrow tone in the 2-3 kHz range that the idle loop does not have.
   auto whine = [](const char* name) {
-    RegisterStandardClips();
     ClipPtr clip = ClipLibrary::Get().Find(name);
+    const std::vector<float> s = Floats(*clip);
     double best = 0;
-    for (double hz = 2000; hz <= 3000; hz += 2) best = std::max(best, Tone(clip->samples, hz, clip->sampleRate));
+    for (double hz = 2000; hz <= 3000; hz += 2) best = std::max(best, Tone(s, hz, clip->sampleRate));
     return best;
   };
   EXPECT_GT(whine("engine_fast"), 8 * whine("engine_idle"));
 }
 
 TEST(AudioClips, HornSoundsTwoTones) {
-  RegisterStandardClips();
   ClipPtr horn = ClipLibrary::Get().Find("horn");
   ASSERT_NE(horn, nullptr);
+  const std::vector<float> s = Floats(*horn);
   // Find the two strongest fundamentals between 150 and 600 Hz, at least a semitone apart.
   std::vector<std::pair<double, double>> bins;
-  for (double hz = 150; hz <= 600; hz += 1) bins.push_back({Tone(horn->samples, hz, horn->sampleRate), hz});
+  for (double hz = 150; hz <= 600; hz += 1) bins.push_back({Tone(s, hz, horn->sampleRate), hz});
   std::sort(bins.rbegin(), bins.rend());
   double a = bins[0].second, b = 0;
   for (auto& [amp, hz] : bins)
@@ -183,13 +192,13 @@ TEST(AudioClips, HornSoundsTwoTones) {
 }
 
 TEST(AudioClips, SadTromboneFalls) {
-  RegisterStandardClips();
   ClipPtr c = ClipLibrary::Get().Find("mg_failed");
   ASSERT_NE(c, nullptr);
+  const std::vector<float> s = Floats(*c);
   // Dominant pitch in the first and the last note.
   auto pitch = [&](double from, double to) {
-    std::vector<float> part(c->samples.begin() + static_cast<long>(from * c->sampleRate),
-                            c->samples.begin() + static_cast<long>(to * c->sampleRate));
+    std::vector<float> part(s.begin() + static_cast<long>(from * c->sampleRate),
+                            s.begin() + static_cast<long>(to * c->sampleRate));
     double best = 0, bestHz = 0;
     for (double hz = 150; hz <= 300; hz += 0.5) {
       double t = Tone(part, hz, c->sampleRate);
@@ -219,18 +228,17 @@ TEST(AudioClips, LibraryFindsReplacesAndRejects) {
     ClipPtr clip;
     std::string mustSay;
   };
-  auto make = [](const char* name, int rate, float sample) {
+  auto make = [](const char* name, int rate) {
     auto c = std::make_shared<Clip>();
     c->name = name;
     c->sampleRate = rate;
-    c->samples = {0.0f, sample, 0.0f};
+    c->samples = {0, 3277, 0};
     return c;
   };
   const Case cases[] = {
       {"null", nullptr, "null clip"},
-      {"no name", make("", 44100, 0.1f), "no name"},
-      {"bad rate", make("audio_test_rate", 0, 0.1f), "\"audio_test_rate\": sample rate 0"},
-      {"nan", make("audio_test_nan", 44100, std::nanf("")), "\"audio_test_nan\": sample 1 is not finite"},
+      {"no name", make("", 44100), "no name"},
+      {"bad rate", make("audio_test_rate", 0), "\"audio_test_rate\": sample rate 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -64,7 +64,7 @@ std::set<std::string> ArtNames() {
   for (const std::string& n : art::Names()) names.insert(n);
   for (const std::string& n : art::SurfaceNames()) names.insert(n);
   for (const std::string& n : sprites::Names()) names.insert(n);
-  for (const audio::ClipPtr& c : audio::StandardClips()) names.insert(c->name);
+  for (const std::string& n : audio::StandardClipNames()) names.insert(n);
   // The engine's own fallbacks, and the runner's "click" step that shares a clip's name.
   for (const char* own : {"marker_cube", "circle", "click"}) names.erase(own);
   return names;

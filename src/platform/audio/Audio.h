@@ -13,43 +13,57 @@
 
 namespace ts::audio {
 
-/// A mono sound, samples in -1..1.
+/// A mono sound in 16-bit samples, +-32767 standing for +-1: half the memory of floats, and
+/// the mixer converts as it mixes.
 struct Clip {
+  static constexpr float kUnit = 1.0f / 32767.0f;  // one step of a sample
   std::string name;
   int sampleRate = 44100;
-  std::vector<float> samples;
+  std::vector<int16_t> samples;
   /// Seconds; 0 for an empty clip or a bad sample rate.
   float Length() const;
+  /// Sample i in -1..1.
+  float Sample(size_t i) const { return static_cast<float>(samples[i]) * kUnit; }
 };
 using ClipPtr = std::shared_ptr<const Clip>;
 
-/// All clips by name. Filled at start-up by RegisterStandardClips(); no files are read.
-/// Thread-safe.
+/// A clip of float samples in -1..1, rounded to the nearest 16-bit step (values beyond +-1
+/// are held at +-1). Null, and logged (tag "audio") with the clip's name and the sample's
+/// index, when a sample is not finite.
+ClipPtr ClipFromFloats(std::string name, int sampleRate, const std::vector<float>& samples);
+
+/// All clips by name: those added, and the standard clips, each made from its recipe when
+/// first asked for and let go when nothing holds it any more (SceneClips keeps the ones the
+/// scene names). No files are read. Thread-safe.
 class ClipLibrary {
  public:
   static ClipLibrary& Get();
-  /// Adds or replaces the clip under its name. A null clip, an empty name, a sample rate <= 0
-  /// or a non-finite sample is logged (tag "audio") and the clip is not added.
+  /// Adds or replaces the clip under its name (it hides a standard clip of that name). A null
+  /// clip, an empty name or a sample rate <= 0 is logged (tag "audio") and the clip is not added.
   void Add(ClipPtr clip);
-  ClipPtr Find(const std::string& name) const;  // nullptr when absent
-  std::vector<std::string> Names() const;       // sorted
+  /// The added clip, else the standard clip: the same object while anything holds it, made
+  /// now (synthesized, on the calling thread) when nothing does. nullptr when neither exists.
+  ClipPtr Find(const std::string& name) const;
+  std::vector<std::string> Names() const;  // added and standard, sorted
 
  private:
   mutable std::mutex mutex_;
   std::vector<ClipPtr> clips_;  // sorted by name
 };
 
-/// Adds a standard clip: `synth` makes its samples (at synth::kRate) the first time the
-/// standard clips are asked for. The game registers its sounds this way before main runs;
-/// a later recipe under the same name replaces the earlier one. An empty name or recipe,
-/// or a recipe arriving after the clips were made, is logged (tag "audio") and ignored.
+/// Adds a standard clip: `synth` makes its samples (floats at synth::kRate) whenever the clip
+/// is asked for and not alive. The game registers its sounds this way before main runs; a later
+/// recipe under the same name replaces the earlier one while that clip has never been made. An
+/// empty name or recipe, or a recipe for a clip already made, is logged (tag "audio") and ignored.
 void RegisterStandardClip(std::string name, std::function<std::vector<float>()> synth);
-/// Adds the standard clips to ClipLibrary::Get(). Idempotent: the clips are synthesized once
-/// and the same objects are re-added on later calls.
-void RegisterStandardClips();
-/// The standard clips, in the order registered, without touching the library (synthesized
-/// once, cached).
-const std::vector<ClipPtr>& StandardClips();
+/// The standard clips' names, in the order registered.
+std::vector<std::string> StandardClipNames();
+bool IsStandardClip(const std::string& name);
+/// Whether the standard clip is made and held somewhere right now.
+bool StandardClipAlive(const std::string& name);
+/// How many times a standard clip has been synthesized in this process (one let go and asked
+/// for again is made again).
+uint64_t StandardClipsMade();
 
 using VoiceId = uint32_t;  // 0 = none
 

@@ -24,7 +24,7 @@ audio::Mixer& AudioEngine() {
   // Leaked on purpose: audio sources release their voices in OnDestroy, which can run during
   // static destruction at exit; the mixer must still be there then.
   static audio::Mixer* mixer = [] {
-    audio::RegisterStandardClips();
+    InstallSceneClips();
     return new audio::Mixer(44100);
   }();
   return *mixer;

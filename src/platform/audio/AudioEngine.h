@@ -13,6 +13,12 @@ namespace ts {
 /// The one mixer of the process (created on first use, never destroyed).
 audio::Mixer& AudioEngine();
 
+/// Keeps made the standard clips the loaded scene names in any string field of any of its
+/// components (active or not), and lets go of those only the old scene named. An asynchronous
+/// load makes them while the scene waits, staged, a few milliseconds' worth a frame; a direct
+/// load as it swaps. Installed before main with the audio sources; calling it again does nothing.
+void InstallSceneClips();
+
 enum class AudioBackend { Null, Sdl };
 
 /// Starts the device (stopping a running one first). When the SDL device cannot be opened

@@ -26,6 +26,11 @@ TS_REFLECT(AudioSource) {
   c.Method("PlayOneShot", &AudioSource::PlayOneShot);
 }
 
+namespace {
+// Before any scene loads, so the first one's clips are made as it loads too.
+[[maybe_unused]] const bool kSceneClips = (InstallSceneClips(), true);
+}  // namespace
+
 void AudioSource::Sync() {
   audio::Mixer& m = AudioEngine();
   bool fresh = false;

@@ -12,6 +12,63 @@ ClipLibrary& ClipLibrary::Get() {
   return library;
 }
 
+ClipPtr ClipFromFloats(std::string name, int sampleRate, const std::vector<float>& samples) {
+  auto c = std::make_shared<Clip>();
+  c->samples.resize(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float v = samples[i];
+    if (!std::isfinite(v)) {
+      LogError("audio", "clip \"" + name + "\": sample " + std::to_string(i) + " is not finite");
+      return nullptr;
+    }
+    c->samples[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+  }
+  c->name = std::move(name);
+  c->sampleRate = sampleRate;
+  return c;
+}
+
+namespace {
+
+struct Recipe {
+  std::string name;
+  std::function<std::vector<float>()> synth;
+  std::weak_ptr<const Clip> live;
+  bool made = false;
+};
+
+// Function-local, so recipes registered from static initialisers find them constructed.
+struct Recipes {
+  std::mutex mutex;  // held while a clip is made, so two threads asking make it once
+  std::vector<Recipe> list;
+  uint64_t made = 0;
+};
+Recipes& TheRecipes() {
+  static Recipes recipes;
+  return recipes;
+}
+
+Recipe* FindRecipe(Recipes& r, const std::string& name) {
+  for (Recipe& x : r.list)
+    if (x.name == name) return &x;
+  return nullptr;
+}
+
+ClipPtr MakeStandard(const std::string& name) {
+  Recipes& r = TheRecipes();
+  std::lock_guard lock(r.mutex);
+  Recipe* recipe = FindRecipe(r, name);
+  if (!recipe) return nullptr;
+  if (ClipPtr alive = recipe->live.lock()) return alive;
+  ClipPtr clip = ClipFromFloats(name, synth::kRate, recipe->synth());
+  recipe->live = clip;
+  recipe->made = true;
+  ++r.made;
+  return clip;
+}
+
+}  // namespace
+
 void ClipLibrary::Add(ClipPtr clip) {
   if (!clip) {
     LogError("audio", "ClipLibrary::Add: null clip");
@@ -24,12 +81,6 @@ void ClipLibrary::Add(ClipPtr clip) {
   if (clip->sampleRate <= 0) {
     LogError("audio", "ClipLibrary::Add: clip \"" + clip->name + "\": sample rate " + std::to_string(clip->sampleRate) +
                           " is not positive");
-    return;
-  }
-  auto bad = std::find_if(clip->samples.begin(), clip->samples.end(), [](float s) { return !std::isfinite(s); });
-  if (bad != clip->samples.end()) {
-    LogError("audio", "ClipLibrary::Add: clip \"" + clip->name + "\": sample " +
-                          std::to_string(bad - clip->samples.begin()) + " is not finite");
     return;
   }
   ClipPtr replaced;  // released after the lock
@@ -45,72 +96,72 @@ void ClipLibrary::Add(ClipPtr clip) {
 }
 
 ClipPtr ClipLibrary::Find(const std::string& name) const {
-  std::lock_guard lock(mutex_);
-  auto it = std::lower_bound(clips_.begin(), clips_.end(), name,
-                             [](const ClipPtr& c, const std::string& n) { return c->name < n; });
-  if (it != clips_.end() && (*it)->name == name) return *it;
-  return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::lower_bound(clips_.begin(), clips_.end(), name,
+                               [](const ClipPtr& c, const std::string& n) { return c->name < n; });
+    if (it != clips_.end() && (*it)->name == name) return *it;
+  }
+  return MakeStandard(name);
 }
 
 std::vector<std::string> ClipLibrary::Names() const {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> names;
-  names.reserve(clips_.size());
-  for (const ClipPtr& c : clips_) names.push_back(c->name);
+  std::vector<std::string> names = StandardClipNames();
+  {
+    std::lock_guard lock(mutex_);
+    for (const ClipPtr& c : clips_) names.push_back(c->name);
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
-
-namespace {
-
-struct Recipe {
-  std::string name;
-  std::function<std::vector<float>()> synth;
-};
-
-// Function-local, so recipes registered from static initialisers find it constructed.
-std::vector<Recipe>& Recipes() {
-  static std::vector<Recipe> recipes;
-  return recipes;
-}
-
-bool& ClipsMade() {
-  static bool made = false;
-  return made;
-}
-
-}  // namespace
 
 void RegisterStandardClip(std::string name, std::function<std::vector<float>()> synth) {
   if (name.empty() || !synth) {
     LogError("audio", "RegisterStandardClip: clip \"" + name + "\" needs a name and a recipe");
     return;
   }
-  if (ClipsMade()) {
-    // The clips are cached once made; a late recipe would silently never sound.
-    LogError("audio", "RegisterStandardClip: clip \"" + name + "\" registered after the standard clips were made");
-    return;
-  }
-  for (Recipe& r : Recipes())
-    if (r.name == name) {
-      r.synth = std::move(synth);
+  Recipes& r = TheRecipes();
+  std::lock_guard lock(r.mutex);
+  if (Recipe* old = FindRecipe(r, name)) {
+    if (old->made) {
+      // A clip already made may still be playing; a second recipe would make the same name
+      // sound two ways.
+      LogError("audio", "RegisterStandardClip: clip \"" + name + "\" registered after that clip was made");
       return;
     }
-  Recipes().push_back({std::move(name), std::move(synth)});
+    old->synth = std::move(synth);
+    return;
+  }
+  r.list.push_back({std::move(name), std::move(synth), {}, false});
 }
 
-const std::vector<ClipPtr>& StandardClips() {
-  static const std::vector<ClipPtr> clips = [] {
-    ClipsMade() = true;
-    std::vector<ClipPtr> c;
-    c.reserve(Recipes().size());
-    for (const Recipe& r : Recipes()) c.push_back(synth::MakeClip(r.name, r.synth()));
-    return c;
-  }();
-  return clips;
+std::vector<std::string> StandardClipNames() {
+  Recipes& r = TheRecipes();
+  std::lock_guard lock(r.mutex);
+  std::vector<std::string> names;
+  names.reserve(r.list.size());
+  for (const Recipe& x : r.list) names.push_back(x.name);
+  return names;
 }
 
-void RegisterStandardClips() {
-  for (const ClipPtr& clip : StandardClips()) ClipLibrary::Get().Add(clip);
+bool IsStandardClip(const std::string& name) {
+  Recipes& r = TheRecipes();
+  std::lock_guard lock(r.mutex);
+  return FindRecipe(r, name) != nullptr;
+}
+
+bool StandardClipAlive(const std::string& name) {
+  Recipes& r = TheRecipes();
+  std::lock_guard lock(r.mutex);
+  const Recipe* x = FindRecipe(r, name);
+  return x && !x->live.expired();
+}
+
+uint64_t StandardClipsMade() {
+  Recipes& r = TheRecipes();
+  std::lock_guard lock(r.mutex);
+  return r.made;
 }
 
 }  // namespace ts::audio

@@ -30,7 +30,7 @@ float SoftLimit(float x) {
 // Advances a playhead over `frames` frames and, when `gain` is non-zero, adds the clip into out.
 // Returns false once a non-looping clip has run off its end.
 bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, bool loop, float gain) {
-  const float* s = clip.samples.data();
+  const int16_t* s = clip.samples.data();
   const size_t n = clip.samples.size();
   const double len = static_cast<double>(n);
   if (n == 0) return false;
@@ -43,6 +43,8 @@ bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, boo
     }
     return pos < len;
   }
+  // Samples are interpolated as integers; the step to -1..1 rides on the gain.
+  const float scale = gain * Clip::kUnit;
   for (int f = 0; f < frames; ++f) {
     if (pos >= len) {
       if (!loop) return false;
@@ -51,8 +53,8 @@ bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, boo
     size_t i = static_cast<size_t>(pos);
     float frac = static_cast<float>(pos - static_cast<double>(i));
     float a = s[i];
-    float b = i + 1 < n ? s[i + 1] : (loop ? s[0] : 0.0f);
-    float v = (a + (b - a) * frac) * gain;
+    float b = i + 1 < n ? s[i + 1] : (loop ? s[0] : 0);
+    float v = (a + (b - a) * frac) * scale;
     out[2 * f] += v;
     out[2 * f + 1] += v;
     pos += step;

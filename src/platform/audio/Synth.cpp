@@ -68,12 +68,6 @@ void Fade(Samples& s, double inSec, double outSec) {
   for (size_t i = 0; i < fout; ++i) s[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fout);
 }
 
-ClipPtr MakeClip(std::string name, Samples s) {
-  auto c = std::make_shared<Clip>();
-  c->name = std::move(name);
-  c->sampleRate = kRate;
-  c->samples = std::move(s);
-  return c;
-}
+ClipPtr MakeClip(std::string name, const Samples& s) { return ClipFromFloats(std::move(name), kRate, s); }
 
 }  // namespace ts::audio::synth

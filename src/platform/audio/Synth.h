@@ -67,7 +67,7 @@ double Harmonics(double phase, const double* weight, int count);
 void Normalize(Samples& s, float peak);
 /// Linear fade in over `inSec` and out over `outSec`, ending on an exact zero.
 void Fade(Samples& s, double inSec, double outSec);
-/// A clip at kRate holding `s`.
-ClipPtr MakeClip(std::string name, Samples s);
+/// A clip at kRate holding `s` in 16 bits (null when a sample is not finite; see ClipFromFloats).
+ClipPtr MakeClip(std::string name, const Samples& s);
 
 }  // namespace ts::audio::synth

@@ -39,6 +39,8 @@ class EngineSystem {
   /// will draw or play) and return false; return true once nothing is left, so
   /// the swap comes a frame after the last of the work.
   virtual bool ReadyForStagedScene(const GameObject& /*staged*/) { return true; }
+  /// A scene has just replaced the current one, by any kind of load; its objects are awake.
+  virtual void SceneSwapped() {}
 };
 
 class World {

@@ -41,6 +41,7 @@ bool World::SwapScene(std::unique_ptr<GameObject> staged, const std::string& nam
     b->parent_ = nullptr;
     AddRoot(std::move(b));
   }
+  for (auto* s : systems_) s->SceneSwapped();
   return true;
 }
 

@@ -10,22 +10,26 @@
 
 namespace ts::audio::test {
 
-inline ClipPtr SineClip(double hz, int frames, float amp = 0.5f, int rate = 44100) {
-  auto c = std::make_shared<Clip>();
-  c->name = "test_sine";
-  c->sampleRate = rate;
-  c->samples.resize(static_cast<size_t>(frames));
+inline std::vector<float> SineWave(double hz, int frames, float amp = 0.5f, int rate = 44100) {
+  std::vector<float> s(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i)
-    c->samples[static_cast<size_t>(i)] = amp * static_cast<float>(std::sin(2 * 3.14159265358979 * hz * i / rate));
-  return c;
+    s[static_cast<size_t>(i)] = amp * static_cast<float>(std::sin(2 * 3.14159265358979 * hz * i / rate));
+  return s;
+}
+
+inline ClipPtr SineClip(double hz, int frames, float amp = 0.5f, int rate = 44100) {
+  return ClipFromFloats("test_sine", rate, SineWave(hz, frames, amp, rate));
 }
 
 inline ClipPtr ConstClip(float value, int frames, int rate = 44100) {
-  auto c = std::make_shared<Clip>();
-  c->name = "test_const";
-  c->sampleRate = rate;
-  c->samples.assign(static_cast<size_t>(frames), value);
-  return c;
+  return ClipFromFloats("test_const", rate, std::vector<float>(static_cast<size_t>(frames), value));
+}
+
+/// A clip's samples in -1..1.
+inline std::vector<float> Floats(const Clip& c) {
+  std::vector<float> f(c.samples.size());
+  for (size_t i = 0; i < f.size(); ++i) f[i] = c.Sample(i);
+  return f;
 }
 
 /// Renders `frames` stereo frames in device-sized chunks and returns them interleaved.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/audio/AudioTestUtil.h"
+#include "platform/audio/Synth.h"
 
 namespace ts::audio {
 namespace {
@@ -58,6 +59,133 @@ TEST(AudioMixer, PitchChangesPlayLengthAndFrequency) {
     EXPECT_NEAR(static_cast<double>(SoundingLength(head)), expected, 2.0);
     // Same 100 cycles, squeezed or stretched: frequency scales with pitch.
     EXPECT_NEAR(RisingCrossings(head), 100, 1);
+  }
+}
+
+// What a voice sounds like when its float source is played directly: linear interpolation at
+// pitch * clipRate / mixRate samples a frame, wrapping when it loops, silent once it has run out.
+struct FloatVoice {
+  std::vector<float> src;
+  int rate;
+  double step;
+  bool loop;
+  float gain;
+  double pos = 0;
+  bool done = false;
+  float Next() {
+    if (done) return 0;
+    const double len = static_cast<double>(src.size());
+    if (pos >= len) {
+      if (!loop) {
+        done = true;
+        return 0;
+      }
+      pos = std::fmod(pos, len);
+    }
+    const size_t i = static_cast<size_t>(pos);
+    const double frac = pos - static_cast<double>(i);
+    const double a = src[i], b = i + 1 < src.size() ? src[i + 1] : (loop ? src[0] : 0.0f);
+    pos += step;
+    return static_cast<float>((a + (b - a) * frac) * gain);
+  }
+};
+
+// Clips hold 16-bit samples; mixed, they must sound as their float sources would, within the
+// rounding of a sample to 16 bits (half a step, times each voice's gain).
+TEST(AudioMixer, SixteenBitClipsMixAsTheirFloatSourcesWithinRounding) {
+  std::vector<float> noise(3001);
+  synth::Noise rng(7);
+  for (float& v : noise) v = 0.6f * rng.Next();
+  const std::vector<float> sine = test::SineWave(1000, kToneFrames, 0.4f);
+  const std::vector<float> slow = test::SineWave(300, 2205, 0.5f, 22050);
+  struct Layer {
+    const std::vector<float>* src;
+    int rate;
+    bool loop;
+    float volume;
+    float shot;  // 0: the voice's own clip; else a one-shot at this volume over it
+  };
+  struct Case {
+    const char* what;
+    float pitch, master;
+    std::vector<Layer> layers;
+  };
+  const Case cases[] = {
+      {"plain", 1.0f, 1.0f, {{&sine, 44100, true, 1.0f, 0}}},
+      {"slowed, looping", 0.73f, 1.0f, {{&noise, 44100, true, 0.9f, 0}}},
+      {"sped up, runs out", 1.9f, 0.8f, {{&noise, 44100, false, 1.0f, 0}}},
+      {"another rate", 1.3f, 1.0f, {{&slow, 22050, true, 0.7f, 0}}},
+      {"voices and one-shots", 1.17f, 0.5f,
+       {{&sine, 44100, true, 0.6f, 0}, {&noise, 44100, false, 0.5f, 0.8f}, {&slow, 22050, true, 0.4f, 0.5f}}},
+  };
+  const int frames = 9000;
+  auto worst = [&](const Case& c, const std::vector<ClipPtr>& clips, float& tolerance) {
+    Mixer m;
+    std::vector<FloatVoice> ref;
+    tolerance = 1e-6f;
+    for (size_t k = 0; k < c.layers.size(); ++k) {
+      const Layer& l = c.layers[k];
+      VoiceId v = m.CreateVoice();
+      m.SetPitch(v, c.pitch);
+      m.SetVolume(v, l.volume);
+      m.SetLoop(v, l.loop);
+      float gain = l.volume * c.master;
+      if (l.shot > 0) {
+        m.PlayOneShot(v, clips[k], l.shot);
+        gain *= l.shot;
+      } else {
+        m.SetClip(v, clips[k]);
+        m.Play(v);
+      }
+      const double step = static_cast<double>(c.pitch) * l.rate / 44100;
+      ref.push_back({*l.src, l.rate, step, l.loop && l.shot == 0, gain});
+      tolerance += gain * 0.5f * Clip::kUnit;
+    }
+    m.SetMasterVolume(c.master);
+    const std::vector<float> out = RenderFrames(m, frames);
+    float d = 0;
+    for (int f = 0; f < frames; ++f) {
+      float want = 0;
+      for (FloatVoice& r : ref) want += r.Next();
+      EXPECT_LT(std::fabs(want), 0.8f) << "keep the sum under the limiter's knee";
+      EXPECT_EQ(out[2 * f], out[2 * f + 1]);
+      d = std::max(d, std::fabs(out[2 * f] - want));
+    }
+    return d;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ClipPtr> clips, coarse;
+    for (const Layer& l : c.layers) {
+      clips.push_back(ClipFromFloats("mix_test", l.rate, *l.src));
+      // The same source kept to 12 bits: the comparison must be fine enough to tell.
+      std::vector<float> c12(*l.src);
+      for (float& v : c12) v = std::round(v * 2048) / 2048;
+      coarse.push_back(ClipFromFloats("mix_test_12", l.rate, c12));
+    }
+    float tolerance = 0;
+    EXPECT_LE(worst(c, clips, tolerance), tolerance);
+    EXPECT_GT(worst(c, coarse, tolerance), tolerance);
+  }
+}
+
+TEST(AudioMixer, ClipFromFloatsRoundsClipsAndRefusesNonFinite) {
+  ClipPtr c = ClipFromFloats("pcm_test", 22050, {0.0f, 1.0f, -1.0f, 0.5f, 1.7f, -3.0f, 1e-5f, 2e-5f, -0.25f});
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->name, "pcm_test");
+  EXPECT_EQ(c->sampleRate, 22050);
+  const std::vector<int16_t> want = {0, 32767, -32767, 16384, 32767, -32767, 0, 1, -8192};
+  EXPECT_EQ(c->samples, want);
+  EXPECT_EQ(c->Sample(1), 1.0f);
+  EXPECT_EQ(c->Sample(2), -1.0f);
+  EXPECT_NEAR(c->Length(), 9.0f / 22050, 1e-9f);
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    SCOPED_TRACE(bad);
+    LogCapture log;
+    EXPECT_EQ(ClipFromFloats("pcm_bad", 44100, {0.0f, 0.1f, bad, 0.0f}), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_NE(log.lines[0].find("[audio]"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("\"pcm_bad\": sample 2 is not finite"), std::string::npos) << log.lines[0];
   }
 }
 
@@ -129,7 +257,7 @@ TEST(AudioMixer, LoopKeepsSoundingAndOneShotPassEnds) {
     // Every pass is the clip again, seam included.
     for (int pass = 0; pass < 3; ++pass)
       EXPECT_LT(MaxDiff(std::vector<float>(out.begin() + pass * kToneFrames, out.begin() + (pass + 1) * kToneFrames),
-                        tone->samples),
+                        test::Floats(*tone)),
                 1e-6f)
           << "pass " << pass;
   }
@@ -173,13 +301,15 @@ TEST(AudioMixer, OneShotMixesOnTopWithoutReplacingTheClip) {
   setup(ref);
   VoiceId v = setup(m);
   std::vector<float> a = Left(RenderFrames(ref, 3000));
-  m.PlayOneShot(v, ConstClip(0.25f, 1000), 0.5f);
+  ClipPtr quarter = ConstClip(0.25f, 1000);
+  const float q = quarter->Sample(0);  // 0.25 to the nearest 16-bit step
+  m.PlayOneShot(v, quarter, 0.5f);
   m.PlayOneShot(v, ConstClip(0.25f, 500), 1.0f);
   std::vector<float> b = Left(RenderFrames(m, 3000));
 
   // Each one-shot adds its own level (times the voice's volume) while it lasts.
-  for (size_t i : {0u, 250u, 499u}) EXPECT_NEAR(b[i] - a[i], 0.8f * (0.125f + 0.25f), 1e-5f) << i;
-  for (size_t i : {500u, 750u, 998u}) EXPECT_NEAR(b[i] - a[i], 0.8f * 0.125f, 1e-5f) << i;
+  for (size_t i : {0u, 250u, 499u}) EXPECT_NEAR(b[i] - a[i], 0.8f * (0.5f * q + q), 1e-6f) << i;
+  for (size_t i : {500u, 750u, 998u}) EXPECT_NEAR(b[i] - a[i], 0.8f * 0.5f * q, 1e-6f) << i;
   EXPECT_LT(MaxDiff(a, b, 1001), 1e-6f) << "the voice's own clip changed";
   EXPECT_TRUE(m.IsPlaying(v));
 }
@@ -188,10 +318,11 @@ TEST(AudioMixer, OneShotOnIdleVoiceDoesNotStartItsClip) {
   Mixer m;
   VoiceId v = m.CreateVoice();
   m.SetClip(v, Tone());
-  m.PlayOneShot(v, ConstClip(0.5f, 300));
+  ClipPtr half = ConstClip(0.5f, 300);
+  m.PlayOneShot(v, half);
   std::vector<float> out = Left(RenderFrames(m, 1000));
   EXPECT_FALSE(m.IsPlaying(v));
-  EXPECT_NEAR(out[100], 0.5f, 1e-6f);
+  EXPECT_NEAR(out[100], half->Sample(0), 1e-6f);
   EXPECT_EQ(SoundingLength(out), 300u);
 }
 
@@ -275,8 +406,9 @@ TEST(AudioMixer, GroupVolumeAppliesToOneShots) {
   m.SetVoiceGroup(v, Mixer::kEffectsGroup);
   m.SetGroupVolume(Mixer::kEffectsGroup, 0.5f);
   m.SetMasterVolume(0.5f);
-  m.PlayOneShot(v, ConstClip(0.6f, 100), 0.5f);
-  EXPECT_NEAR(Left(RenderFrames(m, 10))[5], 0.6f * 0.5f * 0.5f * 0.5f, 1e-6f);
+  ClipPtr shot = ConstClip(0.6f, 100);
+  m.PlayOneShot(v, shot, 0.5f);
+  EXPECT_NEAR(Left(RenderFrames(m, 10))[5], shot->Sample(0) * 0.5f * 0.5f * 0.5f, 1e-6f);
 }
 
 TEST(AudioMixer, LoudSumsAreSoftLimited) {
@@ -362,7 +494,7 @@ TEST(AudioMixer, BadCallsAreReportedAndIgnored) {
          auto bad = std::make_shared<Clip>();
          bad->name = "broken";
          bad->sampleRate = 0;
-         bad->samples = {0.1f};
+         bad->samples = {3277};
          m.SetClip(v, bad);
        }},
   };
@@ -412,11 +544,12 @@ TEST(AudioMixer, ManyVoicesAllSound) {
   std::vector<VoiceId> ids;
   for (int i = 0; i < 300; ++i) ids.push_back(m.CreateVoice());
   for (size_t i = 0; i < ids.size(); i += 2) m.DestroyVoice(ids[i]);
+  ClipPtr quiet = ConstClip(0.001f, 100);
   for (size_t i = 1; i < ids.size(); i += 2) {
-    m.SetClip(ids[i], ConstClip(0.001f, 100));
+    m.SetClip(ids[i], quiet);
     m.Play(ids[i]);
   }
-  EXPECT_NEAR(Left(RenderFrames(m, 50))[10], 150 * 0.001f, 1e-5f);
+  EXPECT_NEAR(Left(RenderFrames(m, 50))[10], 150 * quiet->Sample(0), 1e-5f);
 }
 
 // Setters on one thread, Render on another (the SDL callback's situation). Each voice owns the

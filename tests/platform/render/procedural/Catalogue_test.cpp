@@ -96,13 +96,24 @@ TEST(Catalogues, SurfaceAndSpriteDrawWhatWasRegistered) {
   EXPECT_EQ(alpha(1, 1), 0);
 }
 
-TEST(Catalogues, AClipRegisteredAfterTheClipsWereMadeIsRefused) {
-  const size_t made = audio::StandardClips().size();
-  test::LogCapture log;
+TEST(Catalogues, AClipRecipeIsReplacedUntilItsClipIsMadeThenRefused) {
+  const std::vector<std::string> before = audio::StandardClipNames();
   audio::RegisterStandardClip("catalogue_test_late", [] { return std::vector<float>(10, 0.0f); });
+  audio::RegisterStandardClip("catalogue_test_late", [] { return std::vector<float>(20, 0.5f); });
+  const std::vector<std::string> after = audio::StandardClipNames();
+  EXPECT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.back(), "catalogue_test_late");
+  audio::ClipPtr clip = audio::ClipLibrary::Get().Find("catalogue_test_late");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples.size(), 20u) << "the later recipe replaces the earlier";
+  // Once made, a clip may be playing: a third recipe would make the name sound two ways.
+  test::LogCapture log;
+  audio::RegisterStandardClip("catalogue_test_late", [] { return std::vector<float>(30, 0.5f); });
   ASSERT_EQ(log.lines.size(), 1u) << log.lines.size();
-  EXPECT_NE(log.lines[0].find("after the standard clips were made"), std::string::npos) << log.lines[0];
-  EXPECT_EQ(audio::StandardClips().size(), made);
+  EXPECT_NE(log.lines[0].find("registered after that clip was made"), std::string::npos) << log.lines[0];
+  clip.reset();
+  EXPECT_EQ(audio::ClipLibrary::Get().Find("catalogue_test_late")->samples.size(), 20u);
+  EXPECT_EQ(audio::StandardClipNames().size(), after.size());
 }
 
 }  // namespace
