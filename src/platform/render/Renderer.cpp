@@ -344,7 +344,9 @@ void Renderer::BeginFrame(int widthPx, int heightPx, const Light& light, const F
   d.shadowRadii.clear();
   d.shadowsUploaded = false;
   d.ui.clear();
+  d.uiShapes.clear();
   d.uiRuns.clear();
+  d.uiOpen.first = -1;
   for (auto& f : d.fonts)
     if (f) f->RecoverIfFull();
   d.light = light;
