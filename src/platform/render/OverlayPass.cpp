@@ -85,13 +85,12 @@ FontBucket* Renderer::Impl::Font(float sizePx) {
   size_t k = 0;
   while (k + 1 < kFontSizes.size() && kFontSizes[k] < sizePx) ++k;
   if (!fonts[k]) {
-    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), kFontSizes[k]);
-    if (!f) {
+    if (!font.Open(fontPath, kFontSizes[k]) || !font.At(kFontSizes[k])) {
       Fail("text: cannot open font " + fontPath + " at " + std::to_string(kFontSizes[k]) + "px (" + TTF_GetError() +
            ")");
       return nullptr;
     }
-    fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], f, &glyphScratch);
+    fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], &font, &glyphScratch);
     fonts[k]->SetGrowHook([this](GLuint from, GLuint to, float uvScale) { RetargetText(from, to, uvScale); });
   }
   return fonts[k].get();

@@ -27,6 +27,7 @@ using namespace detail;  // the renderer's own parts
 Renderer::Impl::~Impl() {
   LeakScope quiet;
   fonts.clear();
+  font.Close();  // before SDL_ttf stops
   for (GpuMesh& m : meshes) Release(m);
   for (GLuint t : textures)
     if (t) glDeleteTextures(1, &t);

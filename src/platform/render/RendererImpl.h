@@ -150,6 +150,7 @@ struct Renderer::Impl {
 
   std::string fontPath;
   bool ttfStarted = false;
+  detail::SharedFont font;                         // one face for every size
   std::vector<std::unique_ptr<FontBucket>> fonts;  // indexed like kFontSizes
   std::vector<uint8_t> glyphScratch;
 
