@@ -15,8 +15,8 @@ audio::Mixer& AudioEngine();
 
 /// Keeps made the standard clips the loaded scene names in any string field of any of its
 /// components (active or not), and lets go of those only the old scene named. An asynchronous
-/// load makes them while the scene waits, staged, a few milliseconds' worth a frame; a direct
-/// load as it swaps. Installed before main with the audio sources; calling it again does nothing.
+/// load makes them while the scene waits, staged, one a frame; a direct load as it swaps.
+/// Installed before main with the audio sources; calling it again does nothing.
 void InstallSceneClips();
 
 enum class AudioBackend { Null, Sdl };

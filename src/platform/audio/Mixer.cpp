@@ -45,7 +45,24 @@ bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, boo
   }
   // Samples are interpolated as integers; the step to -1..1 rides on the gain.
   const float scale = gain * Clip::kUnit;
-  for (int f = 0; f < frames; ++f) {
+  // Frames whose playhead is a frame or more short of the last sample cannot reach the end
+  // or the wrap: those run without the checks (the same sums, frame by frame).
+  const double safe = len - 1 - step;
+  for (int f = 0; f < frames;) {
+    if (pos < safe) {
+      const double room = std::floor((safe - pos) / step);
+      const int run = static_cast<int>(std::min(room, static_cast<double>(frames - f)));
+      for (int end = f + run; f < end; ++f) {
+        const size_t i = static_cast<size_t>(pos);
+        const float frac = static_cast<float>(pos - static_cast<double>(i));
+        const float a = s[i], b = s[i + 1];
+        const float v = (a + (b - a) * frac) * scale;
+        out[2 * f] += v;
+        out[2 * f + 1] += v;
+        pos += step;
+      }
+      if (run > 0) continue;
+    }
     if (pos >= len) {
       if (!loop) return false;
       pos = std::fmod(pos, len);
@@ -58,6 +75,7 @@ bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, boo
     out[2 * f] += v;
     out[2 * f + 1] += v;
     pos += step;
+    ++f;
   }
   if (pos >= len) {
     if (!loop) return false;

@@ -3,7 +3,6 @@
 // a sound player's list of clip names, a panel shown later), so a scene plays
 // nothing that has to be synthesized in the middle of its frames.
 #include <algorithm>
-#include <chrono>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Engine.h"
@@ -52,7 +51,6 @@ std::vector<std::string> SortedStandardNames() {
 class SceneClips final : public EngineSystem {
  public:
   bool ReadyForStagedScene(const GameObject& staged) override {
-    using Clock = std::chrono::steady_clock;
     if (stagedSerial_ != World::Get().stagedSerial()) {
       stagedSerial_ = World::Get().stagedSerial();
       staging_.clear();
@@ -64,15 +62,14 @@ class SceneClips final : public EngineSystem {
       // Made from the end of the list; keep the scene's order.
       std::reverse(todo_.begin(), todo_.end());
     }
-    // A share a frame: the loading screen keeps moving while a few clips are made. Clips
-    // still alive are only taken hold of.
-    const auto start = Clock::now();
+    // One clip a frame (a few milliseconds), so the loading screen keeps moving; counted in
+    // clips, not time, so a headless run takes the same frames on any machine. Clips still
+    // alive are only taken hold of.
     bool worked = false;
-    while (!todo_.empty() && !(worked && Clock::now() - start > std::chrono::milliseconds(kBudgetMs))) {
-      const bool alive = audio::StandardClipAlive(todo_.back());
+    while (!todo_.empty() && !worked) {
+      worked = !audio::StandardClipAlive(todo_.back());
       if (audio::ClipPtr clip = audio::ClipLibrary::Get().Find(todo_.back())) staging_.push_back(std::move(clip));
       todo_.pop_back();
-      worked = worked || !alive;
     }
     // The swap comes in a frame of its own, after the last of the work.
     return todo_.empty() && !worked;
@@ -101,7 +98,6 @@ class SceneClips final : public EngineSystem {
   }
 
  private:
-  static constexpr int kBudgetMs = 4;
   std::vector<audio::ClipPtr> held_;     // the current scene's
   std::vector<audio::ClipPtr> staging_;  // made for the staged scene
   std::vector<std::string> todo_;        // still to make for it

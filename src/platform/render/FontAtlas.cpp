@@ -16,13 +16,37 @@ namespace ts::render {
 
 namespace detail {
 
-FontBucket::FontBucket(int px, TTF_Font* font, std::vector<uint8_t>* scratch)
+bool SharedFont::Open(const std::string& path, int px) {
+  if (font_) return true;
+  font_ = TTF_OpenFont(path.c_str(), px);
+  px_ = px;
+  return font_ != nullptr;
+}
+
+TTF_Font* SharedFont::At(int px) {
+  if (!font_) return nullptr;
+  if (px != px_) {
+    if (TTF_SetFontSize(font_, px) != 0) return nullptr;
+    px_ = px;
+  }
+  return font_;
+}
+
+void SharedFont::Close() {
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
+  px_ = 0;
+}
+
+FontBucket::FontBucket(int px, SharedFont* font, std::vector<uint8_t>* scratch)
     : px_(px),
       font_(font),
       packer_(std::min(kFirstSide, MaxSide(px)), std::min(kFirstSide, MaxSide(px))),
       scratch_(scratch) {
-  ascent_ = TTF_FontAscent(font);
-  lineSkip_ = static_cast<float>(TTF_FontLineSkip(font));
+  if (TTF_Font* f = font_->At(px_)) {
+    ascent_ = TTF_FontAscent(f);
+    lineSkip_ = static_cast<float>(TTF_FontLineSkip(f));
+  }
   NewTexture();
   ClearAtlas();
 }
@@ -76,10 +100,7 @@ bool FontBucket::Grow() {
   return true;
 }
 
-FontBucket::~FontBucket() {
-  glDeleteTextures(1, &tex_);
-  TTF_CloseFont(font_);
-}
+FontBucket::~FontBucket() { glDeleteTextures(1, &tex_); }
 
 void FontBucket::RecoverIfFull() {
   if (!overflow_) return;
@@ -98,7 +119,10 @@ const GlyphBox& FontBucket::Glyph(uint32_t cp) {
 }
 
 float FontBucket::Kerning(uint32_t prev, uint32_t cp) {
-  return kerning_.Get(prev, cp, [&] { return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, prev, cp)); });
+  return kerning_.Get(prev, cp, [&] {
+    TTF_Font* f = font_->At(px_);
+    return f ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp)) : 0.0f;
+  });
 }
 
 // Zeroed a band at a time: a whole atlas of zeros would keep megabytes of
@@ -119,8 +143,10 @@ void FontBucket::ClearAtlas() {
 
 // False only when the atlas is full.
 bool FontBucket::Rasterise(uint32_t cp, GlyphBox* box) {
-  if (!TTF_GlyphIsProvided32(font_, cp)) {
-    const uint32_t fallback = TTF_GlyphIsProvided32(font_, kReplacementChar) ? kReplacementChar : '?';
+  TTF_Font* font = font_->At(px_);
+  if (!font) return true;  // nothing to show
+  if (!TTF_GlyphIsProvided32(font, cp)) {
+    const uint32_t fallback = TTF_GlyphIsProvided32(font, kReplacementChar) ? kReplacementChar : '?';
     if (cp == fallback) return true;  // nothing to show at all
     const GlyphBox& f = Glyph(fallback);
     if (&f == &pending_) return false;
@@ -128,9 +154,9 @@ bool FontBucket::Rasterise(uint32_t cp, GlyphBox* box) {
     return true;
   }
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return true;
+  if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return true;
   box->advance = static_cast<float>(advance);
-  SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
   if (!s) return true;
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,11 +23,32 @@ namespace ts::render::detail {
 constexpr std::array<int, 19> kFontSizes = {10, 12, 14, 16, 18, 20, 24, 28,  32, 36,
                                             40, 48, 56, 64, 72, 80, 96, 112, 128};
 
+// The UI font opened once for every size: each open size would cost FreeType,
+// HarfBuzz and SDL_ttf a face of their own (about 130 KB). Sizes set it to theirs
+// before they measure or rasterise (only new glyphs and pairs do).
+class SharedFont {
+ public:
+  SharedFont() = default;
+  ~SharedFont() { Close(); }
+  SharedFont(const SharedFont&) = delete;
+  SharedFont& operator=(const SharedFont&) = delete;
+  /// Opens the font at `px` the first time; false (TTF_GetError says why) when it cannot.
+  bool Open(const std::string& path, int px);
+  bool open() const { return font_ != nullptr; }
+  /// The face, set to `px` (null when it is not open or will not take the size).
+  TTF_Font* At(int px);
+  void Close();
+
+ private:
+  TTF_Font* font_ = nullptr;
+  int px_ = 0;
+};
+
 // One rasterised size of the UI font with its glyph atlas.
 class FontBucket final : public GlyphSource {
  public:
-  /// Takes the font; `scratch` is shared by all sizes for pixel staging.
-  FontBucket(int px, TTF_Font* font, std::vector<uint8_t>* scratch);
+  /// Uses the open `font` at `px`; `scratch` is shared by all sizes for pixel staging.
+  FontBucket(int px, SharedFont* font, std::vector<uint8_t>* scratch);
   ~FontBucket() override;
   FontBucket(const FontBucket&) = delete;
   FontBucket& operator=(const FontBucket&) = delete;
@@ -56,7 +78,7 @@ class FontBucket final : public GlyphSource {
   bool Rasterise(uint32_t cp, GlyphBox* box);
 
   int px_;
-  TTF_Font* font_;
+  SharedFont* font_;
   KerningMemo kerning_;
   GLuint tex_ = 0;
   ShelfPacker packer_;

@@ -1,6 +1,7 @@
-// The 2D overlay: rects, pictures and text gathered into runs in call order,
-// each run drawn with the cheapest shader variant and blending only where a
-// shape lets what is under it show.
+// The 2D overlay: rects, pictures and text gathered into runs, each drawn with
+// the cheapest shader variant and blending only where a shape lets what is
+// under it show. A shape may join an earlier run when nothing between overlaps
+// it, so the pixels stay those of the call order.
 #include <GLES3/gl3.h>
 
 #include <cmath>
@@ -15,8 +16,11 @@ namespace ts::render {
 
 using namespace detail;  // the renderer's own parts
 
-// Shapes join the last run when they draw the same way; draw order is kept.
-void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend) {
+// A shape joins the latest run that draws the same way, as long as nothing
+// drawn after that run's end overlaps it: it then lands on the same pixels as it
+// would in call order, and a HUD's pictures, plain pieces and texts go in a few
+// calls instead of a few per widget.
+void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend, bool sameGroup) {
   if (generalOverlayUntilWarm && !warmed && !warming) {
     // The rounded variant draws every kind by its vertices' mode; blending an
     // opaque shape gives the same pixels, and a blend state is a variant too.
@@ -24,17 +28,48 @@ void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend) {
     variant = kUiRounded;
     blend = true;
   }
-  if (!uiRuns.empty()) {
-    UiRun& last = uiRuns.back();
-    if (last.variant == variant && last.blend == blend) {
-      if (variant == kUiSolid || last.tex == tex) return;
-      if (variant == kUiRounded && (!tex || !last.tex)) {
-        if (tex) last.tex = tex;
-        return;
-      }
+  if (!sameGroup) ++uiGroup;
+  uiOpen.tex = tex;
+  uiOpen.variant = variant;
+  uiOpen.blend = blend;
+  uiOpen.first = static_cast<int>(ui.size());
+}
+
+void Renderer::Impl::EndShape() {
+  const int first = uiOpen.first;
+  uiOpen.first = -1;
+  if (first < 0 || first >= static_cast<int>(ui.size())) return;
+  const int count = static_cast<int>(ui.size()) - first;
+  const UiShape shape{first, count, BoxOf(ui, first, count), uiGroup, -1};
+  const GLuint tex = uiOpen.tex;
+  const UiVariant variant = uiOpen.variant;
+  auto joins = [&](const UiRun& run) {
+    if (run.variant != variant || run.blend != uiOpen.blend) return false;
+    return variant == kUiSolid || run.tex == tex || (variant == kUiRounded && (!tex || !run.tex));
+  };
+  // Whether a shape of `run`, drawn before this one in call order, shares pixels with it.
+  auto covers = [&](const UiRun& run) {
+    if (!run.box.Overlaps(shape.box)) return false;
+    for (int i = run.head; i >= 0; i = uiShapes[static_cast<size_t>(i)].next) {
+      const UiShape& s = uiShapes[static_cast<size_t>(i)];
+      if (s.group != shape.group && s.box.Overlaps(shape.box)) return true;
     }
+    return false;
+  };
+  const int index = static_cast<int>(uiShapes.size());
+  uiShapes.push_back(shape);
+  for (size_t j = uiRuns.size(); j-- > 0;) {
+    UiRun& run = uiRuns[j];
+    if (joins(run)) {
+      if (tex) run.tex = tex;
+      run.box.Add(shape.box);
+      uiShapes[static_cast<size_t>(run.tail)].next = index;
+      run.tail = index;
+      return;
+    }
+    if (covers(run)) break;
   }
-  uiRuns.push_back({tex, static_cast<int>(ui.size()), 0, variant, blend});
+  uiRuns.push_back({tex, variant, uiOpen.blend, shape.box, index, index});
 }
 
 // Which variant draws a rect, and whether it needs blending.
@@ -50,30 +85,37 @@ FontBucket* Renderer::Impl::Font(float sizePx) {
   size_t k = 0;
   while (k + 1 < kFontSizes.size() && kFontSizes[k] < sizePx) ++k;
   if (!fonts[k]) {
-    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), kFontSizes[k]);
-    if (!f) {
+    if (!font.Open(fontPath, kFontSizes[k]) || !font.At(kFontSizes[k])) {
       Fail("text: cannot open font " + fontPath + " at " + std::to_string(kFontSizes[k]) + "px (" + TTF_GetError() +
            ")");
       return nullptr;
     }
-    fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], f, &glyphScratch);
+    fonts[k] = std::make_unique<FontBucket>(kFontSizes[k], &font, &glyphScratch);
     fonts[k]->SetGrowHook([this](GLuint from, GLuint to, float uvScale) { RetargetText(from, to, uvScale); });
   }
   return fonts[k].get();
 }
 
 // Text queued this frame from an atlas that has just grown: same glyphs, new
-// texture, coordinates scaled to its size. The open run ends at the last vertex.
+// texture, coordinates scaled to its size; the shape being added too.
 void Renderer::Impl::RetargetText(GLuint from, GLuint to, float uvScale) {
-  for (size_t i = 0; i < uiRuns.size(); ++i) {
-    UiRun& run = uiRuns[i];
-    if (run.tex != from) continue;
-    run.tex = to;
-    const size_t end = i + 1 == uiRuns.size() ? ui.size() : static_cast<size_t>(run.first + run.count);
-    for (size_t v = static_cast<size_t>(run.first); v < end; ++v) {
+  auto rescale = [&](size_t first, size_t end) {
+    for (size_t v = first; v < end; ++v) {
       ui[v].u *= uvScale;
       ui[v].v *= uvScale;
     }
+  };
+  for (UiRun& run : uiRuns) {
+    if (run.tex != from) continue;
+    run.tex = to;
+    for (int i = run.head; i >= 0; i = uiShapes[static_cast<size_t>(i)].next) {
+      const UiShape& s = uiShapes[static_cast<size_t>(i)];
+      rescale(static_cast<size_t>(s.first), static_cast<size_t>(s.first + s.count));
+    }
+  }
+  if (uiOpen.first >= 0 && uiOpen.tex == from) {
+    uiOpen.tex = to;
+    rescale(static_cast<size_t>(uiOpen.first), ui.size());
   }
 }
 
@@ -86,7 +128,17 @@ void Renderer::Impl::FlushUi() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao);
-  Stream(GL_ARRAY_BUFFER, uiVbo, &uiCap, ui.data(), ui.size() * sizeof(UiVertex));
+  // Each run's shapes side by side, so a run is one call.
+  uiOrdered.clear();
+  for (UiRun& run : uiRuns) {
+    run.first = static_cast<int>(uiOrdered.size());
+    for (int i = run.head; i >= 0; i = uiShapes[static_cast<size_t>(i)].next) {
+      const UiShape& s = uiShapes[static_cast<size_t>(i)];
+      uiOrdered.insert(uiOrdered.end(), ui.begin() + s.first, ui.begin() + s.first + s.count);
+    }
+    run.count = static_cast<int>(uiOrdered.size()) - run.first;
+  }
+  Stream(GL_ARRAY_BUFFER, uiVbo, &uiCap, uiOrdered.data(), uiOrdered.size() * sizeof(UiVertex));
   int bound = -1;
   bool blending = false;
   glDisable(GL_BLEND);
@@ -131,25 +183,29 @@ void Renderer::DrawRect(Rect r, Color c, TextureId tex, float fillAmount, FillMe
   // A whole picture in parts: where its texels are all see-through nothing is
   // drawn, where they are one flat colour (a white icon, a button's face) that
   // colour is drawn plain, which reads no texels; only the rest samples it.
-  if (gl && fillAmount >= 1 && !(cornerRadius > 0) && SplitPicture(r, d.pictures[tex - 1].cells, d.split)) {
+  const std::vector<PicturePiece>* pieces = gl && fillAmount >= 1 && !(cornerRadius > 0)
+                                                ? d.splitMemo.Split(tex, r, d.pictures[tex - 1].cells, d.split)
+                                                : nullptr;
+  if (pieces) {
+    // The pieces cover disjoint pixels: one group, in whichever runs suit them.
     const bool opaque = c.a >= 1 && d.pictures[tex - 1].opaque;
-    bool open = false;
-    for (const PicturePiece& p : d.split.pieces) {
+    bool open = false, grouped = false;
+    for (const PicturePiece& p : *pieces) {
       if (p.flat) continue;
-      if (!open) d.BeginShape(gl, kUiPicture, !opaque);
-      open = true;
+      if (!open) d.BeginShape(gl, kUiPicture, !opaque, grouped);
+      open = grouped = true;
       AppendPart(d.ui, r, p.rect(), c, UvRect{}, UiMode::Picture);
     }
     if (open) d.EndShape();
     for (bool blend : {false, true}) {
       open = false;
-      for (const PicturePiece& p : d.split.pieces) {
+      for (const PicturePiece& p : *pieces) {
         if (!p.flat) continue;
         auto channel = [&](int shift) { return static_cast<float>((p.color >> shift) & 255) / 255.0f; };
         const Color k{c.r * channel(0), c.g * channel(8), c.b * channel(16), c.a * channel(24)};
         if ((k.a < 1) != blend) continue;
-        if (!open) d.BeginShape(0, kUiSolid, blend);
-        open = true;
+        if (!open) d.BeginShape(0, kUiSolid, blend, grouped);
+        open = grouped = true;
         AppendPart(d.ui, r, p.rect(), k, UvRect{}, UiMode::Solid);
       }
       if (open) d.EndShape();

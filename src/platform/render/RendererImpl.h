@@ -65,12 +65,21 @@ struct PictureInfo {
   PictureCells cells;   // where it is see-through or flat, to draw those parts cheaply
 };
 
+// One overlay call's triangles (or one kind of piece of a picture drawn in parts).
+struct UiShape {
+  int first, count;  // vertices in Impl::ui
+  UiBox box;
+  uint32_t group;  // shapes of one call cover disjoint pixels: their order is free
+  int next;        // the next shape of the same run, -1 at the end
+};
+
 struct UiRun {
   GLuint tex;  // 0 until a textured shape joins the run
-  int first;
-  int count;
   UiVariant variant;
   bool blend;  // false: every pixel is opaque, written without reading what is under it
+  UiBox box;   // around all its shapes
+  int head, tail;            // its shapes, in call order
+  int first = 0, count = 0;  // vertices in Impl::uiOrdered, filled in when the overlay is drawn
 };
 
 }  // namespace detail
@@ -123,13 +132,25 @@ struct Renderer::Impl {
   std::vector<float> shadowRadii;
   std::vector<ShadowVertex> shadowVerts;
   bool shadowsUploaded = false;
-  std::vector<UiVertex> ui;
+  std::vector<UiVertex> ui;         // in call order
+  std::vector<UiVertex> uiOrdered;  // run by run, as drawn
+  std::vector<detail::UiShape> uiShapes;
   std::vector<UiRun> uiRuns;
-  PictureSplit split;  // scratch for DrawRect
+  // The shape being added: its vertices run from its first to the end of `ui`.
+  struct {
+    GLuint tex = 0;
+    UiVariant variant{};
+    bool blend = false;
+    int first = -1;  // -1: none open
+  } uiOpen;
+  uint32_t uiGroup = 0;
+  PictureSplit split;            // scratch for DrawRect
+  SplitMemo splitMemo;           // the same rects' splits, frame after frame
   std::vector<GLuint> textures;  // TextureId - 1 -> GL name, 0 once destroyed
 
   std::string fontPath;
   bool ttfStarted = false;
+  detail::SharedFont font;                         // one face for every size
   std::vector<std::unique_ptr<FontBucket>> fonts;  // indexed like kFontSizes
   std::vector<uint8_t> glyphScratch;
 
@@ -154,6 +175,7 @@ struct Renderer::Impl {
   // ---- frame targets (Renderer.cpp) ----
   bool EnsureTarget(GLuint& fb, GLuint& color, GLuint& depth, int& haveW, int& haveH, int w, int h);
   bool WindowFits(int w, int h);
+  void DropSceneTarget();
   float EffectiveScale() const { return std::clamp(renderScale * governor.scale(), 0.25f, 1.0f); }
   void GovernScale();
   static void Stream(GLenum target, GLuint buf, size_t* cap, const void* data, size_t bytes);
@@ -168,9 +190,11 @@ struct Renderer::Impl {
   void RenderView(const CameraView& view);
 
   // ---- overlay (OverlayPass.cpp) ----
-  void BeginShape(GLuint tex, UiVariant variant, bool blend);
+  // A shape with the same group as the one before it (pieces of one picture) may be
+  // drawn in any order with it.
+  void BeginShape(GLuint tex, UiVariant variant, bool blend, bool sameGroup = false);
   void BeginRect(TextureId id, GLuint tex, Color c, float cornerRadius);
-  void EndShape() { uiRuns.back().count = static_cast<int>(ui.size()) - uiRuns.back().first; }
+  void EndShape();
   FontBucket* Font(float sizePx);
   void RetargetText(GLuint from, GLuint to, float uvScale);
   void FlushUi();

@@ -257,6 +257,49 @@ bool SplitPicture(Rect r, const PictureCells& cells, PictureSplit& out) {
   return true;
 }
 
+const std::vector<PicturePiece>* SplitMemo::Split(uint32_t id, Rect r, const PictureCells& cells,
+                                                  PictureSplit& scratch) {
+  ++clock_;
+  Entry* oldest = nullptr;
+  for (Entry& e : entries_) {
+    if (e.id == id && e.r.x == r.x && e.r.y == r.y && e.r.w == r.w && e.r.h == r.h) {
+      e.used = clock_;
+      return e.split ? &e.pieces : nullptr;
+    }
+    if (!oldest || e.used < oldest->used) oldest = &e;
+  }
+  const bool split = SplitPicture(r, cells, scratch);
+  // A rect that is not a number matches nothing: not worth a place.
+  if (!(r.x == r.x && r.y == r.y && r.w == r.w && r.h == r.h)) return split ? &scratch.pieces : nullptr;
+  Entry* e = oldest;
+  if (entries_.size() < kEntries) e = &entries_.emplace_back();
+  e->id = id;
+  e->r = r;
+  e->split = split;
+  e->used = clock_;
+  e->pieces.assign(scratch.pieces.begin(), scratch.pieces.end());
+  return split ? &e->pieces : nullptr;
+}
+
+void SplitMemo::Forget(uint32_t id) {
+  for (Entry& e : entries_)
+    if (e.id == id) e.id = 0, e.used = 0;
+}
+
+void UiBox::Add(const UiBox& o) {
+  x0 = std::min(x0, o.x0);
+  y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1);
+  y1 = std::max(y1, o.y1);
+}
+
+UiBox BoxOf(const std::vector<UiVertex>& v, int first, int count) {
+  if (count <= 0) return {};
+  UiBox b{v[first].x, v[first].y, v[first].x, v[first].y};
+  for (int i = first + 1; i < first + count; ++i) b.Add({v[i].x, v[i].y, v[i].x, v[i].y});
+  return b;
+}
+
 void AppendPart(std::vector<UiVertex>& out, Rect whole, Rect piece, Color c, UvRect uv, UiMode mode) {
   if (!Usable(whole) || !Usable(piece)) return;
   const Shape s{whole, c, uv, 0.0f, static_cast<float>(mode)};

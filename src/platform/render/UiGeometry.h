@@ -79,6 +79,40 @@ struct PictureSplit {
 /// nothing would be saved: the rect is then drawn whole.
 bool SplitPicture(Rect r, const PictureCells& cells, PictureSplit& out);
 
+/// The pieces of rects, remembered: a HUD shows the same pictures at the same
+/// rects frame after frame, and splitting one costs more than drawing its pieces.
+class SplitMemo {
+ public:
+  /// What SplitPicture gives for picture `id` (with `cells`) at `r`: its pieces,
+  /// or nullptr when it is drawn whole. Valid until the next call.
+  const std::vector<PicturePiece>* Split(uint32_t id, Rect r, const PictureCells& cells, PictureSplit& scratch);
+  /// Drops what is kept for a picture that is gone.
+  void Forget(uint32_t id);
+
+  static constexpr size_t kEntries = 64;  // more rects than a screen's pictures
+
+ private:
+  struct Entry {
+    uint32_t id = 0;  // 0: free
+    Rect r{};
+    bool split = false;
+    uint64_t used = 0;
+    std::vector<PicturePiece> pieces;  // capacity kept when the entry is reused
+  };
+  std::vector<Entry> entries_;
+  uint64_t clock_ = 0;
+};
+
+/// A box on the screen, pixels, bottom-left origin.
+struct UiBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  /// Whether the two share any area; boxes that only touch share no pixel.
+  bool Overlaps(const UiBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  void Add(const UiBox& o);
+};
+/// The box around vertices [first, first + count) of `v`.
+UiBox BoxOf(const std::vector<UiVertex>& v, int first, int count);
+
 /// Appends the part `piece` of rect `whole`, with the texture coordinates the
 /// whole rect has there.
 void AppendPart(std::vector<UiVertex>& out, Rect whole, Rect piece, Color c, UvRect uv, UiMode mode);

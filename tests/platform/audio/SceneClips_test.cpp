@@ -1,10 +1,8 @@
-// The standard clips a scene names are made while it loads (staged, a share a frame, when
-// the load is asynchronous) and kept while it runs; clips only the old scene named go.
+// The standard clips a scene names are made while it loads (staged, one a frame, when the
+// load is asynchronous) and kept while it runs; clips only the old scene named go.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -14,12 +12,7 @@
 namespace ts::test {
 namespace {
 
-// Each recipe takes longer than a frame's share of clip making, so an asynchronous load
-// makes one a frame.
-std::vector<float> SlowTone(float level) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(6));
-  return std::vector<float>(400, level);
-}
+std::vector<float> Tone(float level) { return std::vector<float>(400, level); }
 
 const char* const kOld = "scene_clip_old";        // named by the first scene only
 const char* const kShared = "scene_clip_shared";  // named by both
@@ -35,7 +28,7 @@ class SceneClipsTest : public WorldTest {
     InstallSceneClips();
     static const bool registered = [] {
       for (const char* n : {kOld, kShared, kKept, kQuiet, kLabel, kNever})
-        audio::RegisterStandardClip(n, [] { return SlowTone(0.25f); });
+        audio::RegisterStandardClip(n, [] { return Tone(0.25f); });
       return true;
     }();
     (void)registered;
@@ -75,7 +68,7 @@ TEST_F(SceneClipsTest, AStagedSceneHasItsClipsMadeBeforeItShowsAndNoneAfter) {
     Frames(1);
     ++frames;
     if (!op->isDone) {
-      EXPECT_LE(audio::StandardClipsMade() - before, static_cast<uint64_t>(frames)) << "more than a share a frame";
+      EXPECT_EQ(audio::StandardClipsMade() - before, static_cast<uint64_t>(frames)) << "not one clip a frame";
     }
   }
   ASSERT_TRUE(op->isDone);

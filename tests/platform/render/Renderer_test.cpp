@@ -752,6 +752,90 @@ TEST_F(RendererTest, OpaqueAndSeeThroughShapesOfEveryKindKeepTheirOrder) {
   r().DestroyTexture(clear);
 }
 
+// A shape shares the draw call of an earlier one of its kind when nothing drawn
+// between them overlaps it: a row of buttons with their labels costs the calls
+// of one button. Where something between does overlap, the call order holds:
+// the frame matches the same calls kept apart by see-through barriers over the
+// whole frame, across which nothing can move.
+TEST_F(RendererTest, OverlayShapesShareCallsOnlyWhereNothingBetweenOverlaps) {
+  // A button face: flat inside, a darker ring, see-through corners; drawn in parts.
+  std::vector<uint8_t> px(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float qx = std::max(std::fabs(x - 31.5f) - 18, 0.0f), qy = std::max(std::fabs(y - 31.5f) - 18, 0.0f);
+      const float d = std::hypot(qx, qy) - 12;
+      uint8_t* p = &px[(static_cast<size_t>(y) * 64 + x) * 4];
+      const bool ring = d > -4;
+      p[0] = ring ? 60 : 220;
+      p[1] = ring ? 40 : 150;
+      p[2] = ring ? 20 : 50;
+      p[3] = d < 0 ? 255 : 0;
+    }
+  const TextureId button = r().CreateTexture(64, 64, px.data());
+  ASSERT_TRUE(button) << r().lastError();
+  int draws = 0;
+  auto frame = [&](int buttons, bool apart) {
+    auto barrier = [&] {
+      if (apart) r().DrawRect({0, 0, kW, kH}, {0, 0, 0, 0});
+    };
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+    r().DrawRect({0, 0, kW, kH}, {0.1f, 0.3f, 0.5f, 1});
+    barrier();
+    for (int i = 0; i < buttons; ++i) {
+      const float x = 4 + static_cast<float>(i) * 52;
+      r().DrawRect({x, 180, 48, 48}, {1, 1, 1, 1}, button);
+      barrier();
+      r().DrawText("8", x + 14, 194, 20, {0, 0, 0, 0.45f});  // its shadow
+      barrier();
+      r().DrawText("8", x + 12, 196, 20, {1, 1, 1, 1});
+      barrier();
+    }
+    // A see-through panel over a picture and under a second copy of it.
+    r().DrawRect({10, 20, 80, 80}, {1, 1, 1, 1}, button);
+    barrier();
+    r().DrawRect({50, 40, 100, 30}, {1, 0.2f, 0.2f, 0.5f});
+    barrier();
+    r().DrawRect({110, 20, 80, 80}, {1, 1, 1, 1}, button);
+    barrier();
+    // Text, a bar over its foot, text of the same size over the bar.
+    r().DrawText("HUD", 200, 30, 30, {1, 1, 0, 1});
+    barrier();
+    r().DrawRect({195, 25, 100, 10}, {0, 0, 0, 1});
+    barrier();
+    r().DrawText("HUD", 205, 28, 30, {0, 1, 1, 1});
+    barrier();
+    // A rounded panel and a needle turned over it.
+    r().DrawRect({230, 60, 60, 60}, {0.2f, 1, 0.2f, 1}, 0, 1, FillMethod::Horizontal, 12);
+    barrier();
+    r().DrawRectRotated({240, 80, 60, 8}, {1, 1, 1, 1}, 0, 30, 240, 84);
+    barrier();
+    r().EndFrame();
+    draws = r().stats().drawCalls;
+    return Capture();
+  };
+  frame(1, false);
+  const int oneButton = draws;
+  const Image shared = frame(6, false);
+  const int sixButtons = draws;
+  const Image kept = frame(6, true);
+  const int keptApart = draws;
+  EXPECT_EQ(sixButtons, oneButton) << "the buttons of a row and their labels should share their calls";
+  EXPECT_LT(sixButtons * 3, keptApart);
+  int worst = 0, differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb a = shared.At(x, y), b = kept.At(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+      differing += d > 0;
+    }
+  EXPECT_EQ(worst, 0) << differing << " pixels differ from the frame drawn in call order";
+  // The second copy of the picture is over the panel, the first under it.
+  EXPECT_FALSE(Near(shared.At(60, 60), {220 / 255.0f, 150 / 255.0f, 50 / 255.0f}, 8));
+  EXPECT_TRUE(Near(shared.At(140, 60), {220 / 255.0f, 150 / 255.0f, 50 / 255.0f}, 2));
+  r().DestroyTexture(button);
+}
+
 // Pictures are drawn in parts: nothing where every texel a pixel can read is
 // see-through, plain colour where they are all one colour, the picture only
 // for the rest. At every size, position and tint the pixels match the picture
@@ -1017,6 +1101,38 @@ TEST_F(RendererTest, RenderScaleStretchesTheSceneAndKeepsTheOverlaySharp) {
     EXPECT_TRUE(Near(img->At(50, 10), {1, 1, 1}));
     EXPECT_TRUE(Near(img->At(49, 10), sky));
     EXPECT_TRUE(Near(img->At(51, 10), sky));
+  }
+  r().DestroyMesh(box);
+}
+
+// The smaller 3D view's target lives only while frames use it: back at full
+// size (a setting, or the automatic scale stepping up) its megabytes go, and
+// the picture is the one a renderer that never scaled draws.
+TEST_F(RendererTest, TheSmallerViewsTargetGoesOnceTheScaleIsBackAtOne) {
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, {1, 0, 0}));
+  auto frame = [&] {
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 1}));
+    r().DrawMesh(box, Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, 17), Vec3::One()));
+    r().RenderView(Front());
+    r().EndFrame();
+    return Capture();
+  };
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "frames kept in a target" : "frames into the window");
+    r().KeepFrames(kept);
+    const Image full = frame();
+    const size_t fullBytes = r().targetBytes();
+    for (const float scale : {0.5f, 0.75f}) {
+      SCOPED_TRACE(scale);
+      r().SetRenderScale(scale);
+      frame();
+      const size_t w = static_cast<size_t>(std::lround(kW * scale)), h = static_cast<size_t>(std::lround(kH * scale));
+      EXPECT_EQ(r().targetBytes(), fullBytes + w * h * 8);
+      r().SetRenderScale(1);
+      const Image again = frame();
+      EXPECT_EQ(r().targetBytes(), fullBytes) << "the smaller view's target stayed";
+      EXPECT_TRUE(again.px == full.px);
+    }
   }
   r().DestroyMesh(box);
 }

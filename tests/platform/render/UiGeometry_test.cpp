@@ -268,5 +268,43 @@ TEST(PictureSplit, APartKeepsTheWholeRectsMapping) {
   }
 }
 
+// The memo hands back what a fresh split gives, for every rect and picture,
+// whether the rect was seen before, pushed out by many others, or its picture
+// forgotten and its id reused for other texels.
+TEST(PictureSplit, RememberedSplitsAreTheFreshOnes) {
+  const std::vector<uint8_t> badge = Badge(128);
+  const PictureCells cells = ClassifyPicture(128, 128, badge.data());
+  const std::vector<uint8_t> flat = Picture(128, 128, [](int, int) { return std::array<uint8_t, 4>{9, 8, 7, 255}; });
+  const PictureCells flatCells = ClassifyPicture(128, 128, flat.data());
+  auto same = [](const std::vector<PicturePiece>* got, bool split, const PictureSplit& fresh) {
+    if (!got) return !split;
+    if (!split || got->size() != fresh.pieces.size()) return false;
+    for (size_t i = 0; i < got->size(); ++i) {
+      const PicturePiece &a = (*got)[i], &b = fresh.pieces[i];
+      if (a.x0 != b.x0 || a.y0 != b.y0 || a.x1 != b.x1 || a.y1 != b.y1 || a.flat != b.flat || a.color != b.color)
+        return false;
+    }
+    return true;
+  };
+  SplitMemo memo;
+  PictureSplit scratch, fresh;
+  auto check = [&](uint32_t id, Rect r, const PictureCells& c, const char* what) {
+    const std::vector<PicturePiece>* got = memo.Split(id, r, c, scratch);
+    const bool split = SplitPicture(r, c, fresh);
+    EXPECT_TRUE(same(got, split, fresh)) << what << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  };
+  const Rect rects[] = {
+      {20.3f, 30.6f, 78, 78}, {20.3f, 30.6f, 78, 79}, {20.4f, 30.6f, 78, 78}, {0, 0, 6, 6}, {5, 5, 128, 128}};
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Rect& r : rects) check(1, r, cells, pass ? "seen before" : "first time");
+  check(2, rects[0], flatCells, "another picture at the same rect");
+  for (int i = 0; i < static_cast<int>(SplitMemo::kEntries) + 8; ++i)
+    check(1, {static_cast<float>(i), 3, 60, 60}, cells, "one of many rects");
+  for (const Rect& r : rects) check(1, r, cells, "after many others");
+  memo.Forget(1);
+  for (const Rect& r : rects) check(1, r, flatCells, "forgotten, its id now a flat picture");
+  check(1, {std::nanf(""), 0, 40, 40}, cells, "a rect that is not a number");
+}
+
 }  // namespace
 }  // namespace ts::render
