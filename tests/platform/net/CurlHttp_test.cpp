@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -48,6 +49,13 @@ bool CurlLeavesWithin(std::chrono::seconds limit) {
   return true;
 }
 
+// curl's connection errors carry how long the try took ("after 5 ms"); the rest
+// of the message is what must not change.
+std::string WithoutTimes(const std::string& error) {
+  static const std::regex kTook("[0-9]+ ms");
+  return std::regex_replace(error, kTook, "N ms");
+}
+
 void IdleHalfAMinute(HttpClient& client) {
   for (int frame = 0; frame < 60 * 30; ++frame) client.Deliver();
 }
@@ -66,7 +74,7 @@ TEST(CurlHttpTest, ARequestAfterTheIdleCloseIsAnsweredAsBefore) {
   const HttpHandle second = AskRefusedPort(*client);
   ASSERT_TRUE(second->isDone) << "a request after the idle spell never finished";
   EXPECT_EQ(second->result, HttpResult::ConnectionError);
-  EXPECT_EQ(second->error, first->error);
+  EXPECT_EQ(WithoutTimes(second->error), WithoutTimes(first->error));
   EXPECT_EQ(client->InFlight(), 0u);
   client.reset();
   EXPECT_FALSE(CurlIsMapped()) << "libcurl outlived its client";
