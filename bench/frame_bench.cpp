@@ -304,6 +304,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["rss_MiB"] = ResidentMiB();
   st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
   st.counters["texture_MiB"] = static_cast<double>(g->renderer->textureBytes()) / (1024.0 * 1024.0);
+  st.counters["target_MiB"] = static_cast<double>(g->renderer->targetBytes()) / (1024.0 * 1024.0);
   st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
   st.counters["render_scale"] = g->renderer->renderScale();
 }

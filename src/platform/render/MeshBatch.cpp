@@ -86,6 +86,7 @@ Bounds ComputeBounds(const MeshData& mesh) {
   }
   Bounds b;
   b.center = (lo + hi) * 0.5f;
+  b.half = (hi - lo) * 0.5f;
   float r2 = 0;
   for (const Vertex& v : mesh.vertices) r2 = std::max(r2, (v.pos - b.center).LengthSq());
   b.radius = std::sqrt(r2);
@@ -119,6 +120,21 @@ Frustum Frustum::FromMatrix(const Mat4& vp) {
 bool Frustum::SphereVisible(Vec3 c, float r) const {
   for (const auto& p : plane) {
     if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+  }
+  return true;
+}
+
+bool Frustum::BoxVisible(const Bounds& b, const Mat4& m) const {
+  const Vec3 c = m.TransformPoint(b.center);
+  // The box's axes in the world, each as long as half its side.
+  const Vec3 ax{m.m[0] * b.half.x, m.m[1] * b.half.x, m.m[2] * b.half.x};
+  const Vec3 ay{m.m[4] * b.half.y, m.m[5] * b.half.y, m.m[6] * b.half.y};
+  const Vec3 az{m.m[8] * b.half.z, m.m[9] * b.half.z, m.m[10] * b.half.z};
+  for (const auto& p : plane) {
+    const Vec3 n{p[0], p[1], p[2]};
+    // How far the box reaches towards the plane's inside from its centre.
+    const float reach = std::fabs(Dot(n, ax)) + std::fabs(Dot(n, ay)) + std::fabs(Dot(n, az));
+    if (Dot(n, c) + p[3] < -reach) return false;
   }
   return true;
 }

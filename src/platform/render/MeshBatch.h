@@ -23,8 +23,10 @@ MeshData MergeParts(const std::vector<std::pair<const MeshData*, Mat4>>& parts, 
 struct Bounds {
   Vec3 center;
   float radius = 0;
+  Vec3 half;  // half the sides of the box around every vertex, about `center`
 };
-/// A sphere holding every vertex (centre of the box, radius to the farthest vertex).
+/// The box around every vertex, and a sphere holding them all (about the box's
+/// centre, radius to the farthest vertex).
 Bounds ComputeBounds(const MeshData& mesh);
 
 /// Largest axis scale of an affine matrix: how much a sphere radius grows.
@@ -35,6 +37,9 @@ struct Frustum {
   float plane[6][4] = {};
   static Frustum FromMatrix(const Mat4& viewProj);
   bool SphereVisible(Vec3 center, float radius) const;
+  /// A box `bounds` moved by the affine `model`: false only when it lies wholly
+  /// outside one plane. Tighter than the sphere for long or flat things.
+  bool BoxVisible(const Bounds& bounds, const Mat4& model) const;
 };
 
 /// Pixels of a viewport, bottom-left origin, x0/y0 inclusive, x1/y1 exclusive.

@@ -152,6 +152,15 @@ bool Renderer::Impl::EnsureTarget(GLuint& fb, GLuint& color, GLuint& depth, int&
 
 // Straight into the window when the frame is the window's size and nobody
 // wants it after the swap: no copy of every pixel at the end.
+void Renderer::Impl::DropSceneTarget() {
+  if (!sceneFbo) return;
+  glDeleteFramebuffers(1, &sceneFbo);
+  const GLuint rbs[] = {sceneColorRb, sceneDepthRb};
+  glDeleteRenderbuffers(2, rbs);
+  sceneFbo = sceneColorRb = sceneDepthRb = 0;
+  sceneFboW = sceneFboH = 0;
+}
+
 bool Renderer::Impl::WindowFits(int w, int h) {
   if (keepFrames) return false;
   SDL_Window* win = SDL_GL_GetCurrentWindow();
@@ -203,6 +212,14 @@ void Renderer::SetRenderScale(float scale) {
   impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 float Renderer::renderScale() const { return impl_->EffectiveScale(); }
+size_t Renderer::targetBytes() const {
+  const Impl& d = *impl_;
+  // Colour RGBA8 and depth-stencil D24S8: 8 bytes a pixel.
+  size_t total = 0;
+  if (d.fbo) total += static_cast<size_t>(d.fboW) * d.fboH * 8;
+  if (d.sceneFbo) total += static_cast<size_t>(d.sceneFboW) * d.sceneFboH * 8;
+  return total;
+}
 void Renderer::SetAutoRenderScale(bool on) {
   Impl& d = *impl_;
   d.autoRenderScale = on;
@@ -309,13 +326,7 @@ bool Renderer::WarmUpStep() {
   if (++d.warmStep < 2 * kPieces) return false;
   d.warmed = true;
   // The half-size pass's target is not kept while frames are drawn at full size.
-  if (d.EffectiveScale() >= 1 && d.sceneFbo) {
-    glDeleteFramebuffers(1, &d.sceneFbo);
-    const GLuint rbs[] = {d.sceneColorRb, d.sceneDepthRb};
-    glDeleteRenderbuffers(2, rbs);
-    d.sceneFbo = d.sceneColorRb = d.sceneDepthRb = 0;
-    d.sceneFboW = d.sceneFboH = 0;
-  }
+  if (d.EffectiveScale() >= 1) d.DropSceneTarget();
   return true;
 }
 Quality Renderer::quality() const { return impl_->quality; }
@@ -358,7 +369,11 @@ void Renderer::BeginFrame(int widthPx, int heightPx, const Light& light, const F
   d.viewTarget = d.frameTarget;
   d.viewW = widthPx;
   d.viewH = heightPx;
-  if (const float k = d.EffectiveScale(); k < 1) {
+  if (const float k = d.EffectiveScale(); k >= 1) {
+    // Back at full size (the automatic scale steps at most every 90 frames):
+    // a smaller view's target would only hold megabytes.
+    if (!d.warming) d.DropSceneTarget();
+  } else {
     const int sw = std::max(1, static_cast<int>(std::lround(widthPx * k)));
     const int sh = std::max(1, static_cast<int>(std::lround(heightPx * k)));
     if (d.EnsureTarget(d.sceneFbo, d.sceneColorRb, d.sceneDepthRb, d.sceneFboW, d.sceneFboH, sw, sh)) {

@@ -136,6 +136,10 @@ class Renderer {
   /// Pixels the live textures hold (pictures with their smaller levels, and the
   /// glyph atlases), in bytes.
   size_t textureBytes() const;
+  /// Pixels of the render targets kept besides the window (the frame's own,
+  /// when frames are kept or do not fit the window, and the smaller 3D view's
+  /// while the render scale is under 1), colour and depth, in bytes.
+  size_t targetBytes() const;
   /// Why the last CreateMesh/CreateTexture/... failed.
   const std::string& lastError() const;
 

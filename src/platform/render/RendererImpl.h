@@ -175,6 +175,7 @@ struct Renderer::Impl {
   // ---- frame targets (Renderer.cpp) ----
   bool EnsureTarget(GLuint& fb, GLuint& color, GLuint& depth, int& haveW, int& haveH, int w, int h);
   bool WindowFits(int w, int h);
+  void DropSceneTarget();
   float EffectiveScale() const { return std::clamp(renderScale * governor.scale(), 0.25f, 1.0f); }
   void GovernScale();
   static void Stream(GLenum target, GLuint buf, size_t* cap, const void* data, size_t bytes);

@@ -53,7 +53,8 @@ void Renderer::Impl::StageView(const Frustum& frustum, Vec3 eye) {
         Mat4 m;
         std::memcpy(m.m, in.m, sizeof m.m);
         const Vec3 c = m.TransformPoint(mesh.bounds.center);
-        if (!frustum.SphereVisible(c, mesh.bounds.radius * MaxScale(m))) continue;
+        if (!frustum.SphereVisible(c, mesh.bounds.radius * MaxScale(m)) || !frustum.BoxVisible(mesh.bounds, m))
+          continue;
         staged.push_back(in);
         farthest = std::max(farthest, (c - eye).LengthSq());
         nearest = std::min(nearest, std::max((c - eye).Length() - mesh.bounds.radius * MaxScale(m), 0.0f));

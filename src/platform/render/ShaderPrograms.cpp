@@ -122,6 +122,10 @@ bool Renderer::Impl::BuildPrograms(std::string* err) {
   skyFlat.Locate();
   skySmooth.Locate();
   shadowProg.Locate();
+  // Every program of the run is built here, once. Mesa keeps its compiler's
+  // library of built-in functions (about 6 MiB) until told it may go; a later
+  // compile would simply build it again.
+  glReleaseShaderCompiler();
   return true;
 }
 

@@ -144,6 +144,61 @@ TEST(ViewFrustum, CullsSpheresOutsideTheView) {
   for (const Case& c : cases) EXPECT_EQ(f.SphereVisible(c.c, c.r), c.visible) << c.c.x << "," << c.c.y << "," << c.c.z;
 }
 
+// The box test culls long and flat things the sphere lets through, never one
+// with a corner in view, and follows the model's turn and scale.
+TEST(ViewFrustum, CullsBoxesWhollyOutsideOnePlane) {
+  const Mat4 vp = Mat4::Perspective(60, 1, 0.5f, 100) * Mat4::View({0, 0, 0}, Quat::Identity());
+  const Frustum f = Frustum::FromMatrix(vp);
+  const Bounds rail{{0, 0, 0}, 10.0f, {10, 0.1f, 0.1f}};  // 20 m along x
+  const Bounds tile{{0, 0, 0}, 71.0f, {50, 0.2f, 50}};    // 100 m square, flat
+  const Quat upright = Quat::AngleAxis(90, {0, 0, 1});
+  struct Case {
+    const char* what;
+    const Bounds& b;
+    Mat4 model;
+    bool visible;
+  } cases[] = {
+      {"a rail under the view (its sphere reaches in)", rail, Mat4::TRS({0, -8, 10}, {}, {1, 1, 1}), false},
+      {"a rail at the bottom edge", rail, Mat4::TRS({0, -5, 10}, {}, {1, 1, 1}), true},
+      {"the rail stood up into the view", rail, Mat4::TRS({0, -8, 10}, upright, {1, 1, 1}), true},
+      {"a rail behind", rail, Mat4::TRS({0, 0, -10.5f}, Quat::AngleAxis(90, {0, 1, 0}), {1, 1, 1}), false},
+      {"a rail through the near plane", rail, Mat4::TRS({0, 0, -9}, Quat::AngleAxis(90, {0, 1, 0}), {1, 1, 1}), true},
+      {"a tile low down whose far half is in view", tile, Mat4::TRS({0, -30, 40}, {}, {1, 1, 1}), true},
+      {"a tile below everything", tile, Mat4::TRS({0, -70, 40}, {}, {1, 1, 1}), false},
+      {"that tile grown twice across, still below", tile, Mat4::TRS({0, -70, 40}, {}, {2, 1, 1}), false},
+      {"that tile grown tall into the view", tile, Mat4::TRS({0, -70, 40}, {}, {1, 400, 1}), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(f.BoxVisible(c.b, c.model), c.visible) << c.what;
+  // What the box test is for: the spheres of the first and the grown tile reach into the view.
+  EXPECT_TRUE(f.SphereVisible({0, -8, 10}, rail.radius));
+  EXPECT_TRUE(f.SphereVisible({0, -70, 40}, tile.radius * 2));
+  // Boxes of every shape, turn and place: one with a corner inside is never culled.
+  uint32_t seed = 7;
+  auto next = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int inside = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Bounds b{{next(-2, 2), next(-2, 2), next(-2, 2)}, 0, {next(0, 20), next(0, 3), next(0, 20)}};
+    const Mat4 m = Mat4::TRS({next(-60, 60), next(-60, 60), next(-20, 110)},
+                             Quat::Euler(next(0, 360), next(0, 360), next(0, 360)), {next(0.2f, 3), 1, next(0.2f, 3)});
+    bool cornerIn = false;
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 local{b.center.x + (k & 1 ? b.half.x : -b.half.x), b.center.y + (k & 2 ? b.half.y : -b.half.y),
+                       b.center.z + (k & 4 ? b.half.z : -b.half.z)};
+      const Vec3 p = m.TransformPoint(local);
+      bool in = true;
+      for (const auto& pl : f.plane) in = in && pl[0] * p.x + pl[1] * p.y + pl[2] * p.z + pl[3] >= 0;
+      cornerIn = cornerIn || in;
+    }
+    if (!cornerIn) continue;
+    ++inside;
+    ASSERT_TRUE(f.BoxVisible(b, m)) << "box " << i << " has a corner in view but was culled";
+  }
+  EXPECT_GT(inside, 200);
+}
+
 // Every pixel whose ray rises is inside the box; a level camera's box is the
 // upper half and a little; one looking steeply down has none.
 TEST(RisingRays, HoldEveryPixelLookingAboveTheHorizon) {

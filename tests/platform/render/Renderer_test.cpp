@@ -1105,6 +1105,38 @@ TEST_F(RendererTest, RenderScaleStretchesTheSceneAndKeepsTheOverlaySharp) {
   r().DestroyMesh(box);
 }
 
+// The smaller 3D view's target lives only while frames use it: back at full
+// size (a setting, or the automatic scale stepping up) its megabytes go, and
+// the picture is the one a renderer that never scaled draws.
+TEST_F(RendererTest, TheSmallerViewsTargetGoesOnceTheScaleIsBackAtOne) {
+  MeshId box = r().CreateMesh(Box({1, 1, 1}, {1, 0, 0}));
+  auto frame = [&] {
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 1}));
+    r().DrawMesh(box, Mat4::TRS({0, 0, 0}, Quat::Euler(0, 0, 17), Vec3::One()));
+    r().RenderView(Front());
+    r().EndFrame();
+    return Capture();
+  };
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "frames kept in a target" : "frames into the window");
+    r().KeepFrames(kept);
+    const Image full = frame();
+    const size_t fullBytes = r().targetBytes();
+    for (const float scale : {0.5f, 0.75f}) {
+      SCOPED_TRACE(scale);
+      r().SetRenderScale(scale);
+      frame();
+      const size_t w = static_cast<size_t>(std::lround(kW * scale)), h = static_cast<size_t>(std::lround(kH * scale));
+      EXPECT_EQ(r().targetBytes(), fullBytes + w * h * 8);
+      r().SetRenderScale(1);
+      const Image again = frame();
+      EXPECT_EQ(r().targetBytes(), fullBytes) << "the smaller view's target stayed";
+      EXPECT_TRUE(again.px == full.px);
+    }
+  }
+  r().DestroyMesh(box);
+}
+
 // Warming the shaders up draws off the screen and leaves nothing behind: the
 // last frame's figures, the settings, the error text and the next frame's
 // pixels are as they would have been without it; done all at once or a piece
