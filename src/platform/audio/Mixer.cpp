@@ -27,7 +27,8 @@ float SoftLimit(float x) {
   return x < 0 ? -y : y;
 }
 
-// Advances a playhead over `frames` frames and, when `gain` is non-zero, adds the clip into out.
+// Advances a playhead over `frames` frames and, when `gain` is non-zero, adds the clip into the
+// mono buffer out.
 // Returns false once a non-looping clip has run off its end.
 bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, bool loop, float gain) {
   const int16_t* s = clip.samples.data();
@@ -57,8 +58,7 @@ bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, boo
         const float frac = static_cast<float>(pos - static_cast<double>(i));
         const float a = s[i], b = s[i + 1];
         const float v = (a + (b - a) * frac) * scale;
-        out[2 * f] += v;
-        out[2 * f + 1] += v;
+        out[f] += v;
         pos += step;
       }
       if (run > 0) continue;
@@ -72,8 +72,7 @@ bool Mix(float* out, int frames, const Clip& clip, double& pos, double step, boo
     float a = s[i];
     float b = i + 1 < n ? s[i + 1] : (loop ? s[0] : 0);
     float v = (a + (b - a) * frac) * scale;
-    out[2 * f] += v;
-    out[2 * f + 1] += v;
+    out[f] += v;
     pos += step;
     ++f;
   }
@@ -295,21 +294,29 @@ void Mixer::Render(float* out, int frames) {
     LogError("audio", "Mixer::Render: null output buffer for " + std::to_string(frames) + " frames");
     return;
   }
-  std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) {
-    if (!v.alive) continue;
-    float gain = v.mute ? 0.0f : v.volume * groups_[v.group] * master_;
-    if (v.playing && v.clip) {
-      v.playing = Mix(out, frames, *v.clip, v.pos, Step(*v.clip, v.pitch), v.loop, gain);
-      if (!v.playing) v.pos = 0;
+  // Voices are mono: they are summed into a small buffer on the stack, a stretch of frames at a
+  // time, and the sum is spread to both channels once (half the adds and stores).
+  constexpr int kStretch = 256;
+  float mono[kStretch];
+  for (int done = 0; done < frames; done += kStretch) {
+    const int n = std::min(kStretch, frames - done);
+    std::fill(mono, mono + n, 0.0f);
+    for (Voice& v : voices_) {
+      if (!v.alive) continue;
+      float gain = v.mute ? 0.0f : v.volume * groups_[v.group] * master_;
+      if (v.playing && v.clip) {
+        v.playing = Mix(mono, n, *v.clip, v.pos, Step(*v.clip, v.pitch), v.loop, gain);
+        if (!v.playing) v.pos = 0;
+      }
+      for (OneShot& s : v.shots) {
+        if (!s.active) continue;
+        s.active = Mix(mono, n, *s.clip, s.pos, Step(*s.clip, v.pitch), false, gain * s.volume);
+      }
     }
-    for (OneShot& s : v.shots) {
-      if (!s.active) continue;
-      s.active = Mix(out, frames, *s.clip, s.pos, Step(*s.clip, v.pitch), false, gain * s.volume);
-    }
+    float* o = out + 2 * static_cast<size_t>(done);
+    for (int f = 0; f < n; ++f) o[2 * f] = o[2 * f + 1] = SoftLimit(mono[f]);
   }
-  for (size_t i = 0, n = 2 * static_cast<size_t>(frames); i < n; ++i) out[i] = SoftLimit(out[i]);
 }
 
 }  // namespace ts::audio

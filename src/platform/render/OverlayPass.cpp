@@ -35,6 +35,10 @@ void Renderer::Impl::BeginShape(GLuint tex, UiVariant variant, bool blend, bool 
   uiOpen.first = static_cast<int>(ui.size());
 }
 
+namespace {
+constexpr int kUiLookBack = 256;  // shapes a new one is checked against, at most
+}  // namespace
+
 void Renderer::Impl::EndShape() {
   const int first = uiOpen.first;
   uiOpen.first = -1;
@@ -48,11 +52,14 @@ void Renderer::Impl::EndShape() {
     return variant == kUiSolid || run.tex == tex || (variant == kUiRounded && (!tex || !run.tex));
   };
   // Whether a shape of `run`, drawn before this one in call order, shares pixels with it.
+  // Past a few hundred shapes looked at it answers yes: a screen of many small
+  // shapes costs a bounded look-back each, and gets more runs instead.
+  int looked = 0;
   auto covers = [&](const UiRun& run) {
     if (!run.box.Overlaps(shape.box)) return false;
     for (int i = run.head; i >= 0; i = uiShapes[static_cast<size_t>(i)].next) {
       const UiShape& s = uiShapes[static_cast<size_t>(i)];
-      if (s.group != shape.group && s.box.Overlaps(shape.box)) return true;
+      if (++looked > kUiLookBack || (s.group != shape.group && s.box.Overlaps(shape.box))) return true;
     }
     return false;
   };

@@ -830,6 +830,33 @@ TEST_F(RendererTest, OverlayShapesShareCallsOnlyWhereNothingBetweenOverlaps) {
       differing += d > 0;
     }
   EXPECT_EQ(worst, 0) << differing << " pixels differ from the frame drawn in call order";
+  // A new shape is checked against a bounded number of earlier ones: a rounded
+  // rect that shares its kind with the first shape but lies on the 291st of 300
+  // small panels after it stays over that panel.
+  auto many = [&](bool apart) {
+    r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+    r().DrawRect({0, 0, 10, 10}, {0.1f, 0.3f, 1, 1}, 0, 1, FillMethod::Horizontal, 2);
+    for (int i = 0; i < 300; ++i) {
+      r().DrawRect({static_cast<float>(i % 30) * 10 + 1, static_cast<float>(i / 30) * 10 + 20, 8, 8},
+                   {0.9f, 0.2f, 0.1f, 0.6f});
+      if (apart) r().DrawRect({0, 0, kW, kH}, {0, 0, 0, 0});
+    }
+    r().DrawRect({0, 108, 12, 12}, {0.1f, 0.3f, 1, 1}, 0, 1, FillMethod::Horizontal, 2);
+    r().EndFrame();
+    draws = r().stats().drawCalls;
+    return Capture();
+  };
+  const Image manyShared = many(false);
+  EXPECT_EQ(draws, 3) << "the first rect, the panels, the last rect";
+  const Image manyKept = many(true);
+  EXPECT_TRUE(Near(manyShared.At(5, 114), {0.1f, 0.3f, 1}));
+  worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb a = manyShared.At(x, y), b = manyKept.At(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_EQ(worst, 0) << "three hundred panels and a rect over one of them";
   // The second copy of the picture is over the panel, the first under it.
   EXPECT_FALSE(Near(shared.At(60, 60), {220 / 255.0f, 150 / 255.0f, 50 / 255.0f}, 8));
   EXPECT_TRUE(Near(shared.At(140, 60), {220 / 255.0f, 150 / 255.0f, 50 / 255.0f}, 2));
