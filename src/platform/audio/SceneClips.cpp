@@ -11,16 +11,8 @@ namespace ts {
 
 namespace {
 
-class NoRefs final : public RefCodec {
- public:
-  json EncodeObject(const GameObject*) override { return nullptr; }
-  json EncodeComponent(const Component*) override { return nullptr; }
-  GameObject* DecodeObject(const json&, std::string&) override { return nullptr; }
-  Component* DecodeComponent(const json&, const ClassInfo&, std::string&) override { return nullptr; }
-};
-
 void AddNamed(const GameObject& o, const std::vector<std::string>& standard, std::vector<std::string>& out) {
-  NoRefs codec;
+  NullRefCodec codec;
   json value;
   for (const auto& comp : o.components()) {
     for (const ClassInfo* cls = &comp->classInfo(); cls; cls = cls->base) {

@@ -11,6 +11,9 @@
 
 namespace ts {
 
+json NullRefCodec::EncodeObject(const GameObject*) { return nullptr; }
+json NullRefCodec::EncodeComponent(const Component*) { return nullptr; }
+
 std::string JsonTypeName(const json& v) {
   switch (v.type()) {
     case json::value_t::null: return "null";

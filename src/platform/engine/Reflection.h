@@ -44,6 +44,15 @@ class RefCodec {
   virtual Component* DecodeComponent(const json& v, const ClassInfo& wanted, std::string& err) = 0;
 };
 
+/// Reads and writes every reference as null: for calls and reads that carry none.
+class NullRefCodec final : public RefCodec {
+ public:
+  json EncodeObject(const GameObject*) override;
+  json EncodeComponent(const Component*) override;
+  GameObject* DecodeObject(const json&, std::string&) override { return nullptr; }
+  Component* DecodeComponent(const json&, const ClassInfo&, std::string&) override { return nullptr; }
+};
+
 /// A JSON value held by a component or a plain struct whose header must not
 /// pull in the JSON library (free-form data such as a rail's pieces). Copies
 /// deep; an empty box reads as null.

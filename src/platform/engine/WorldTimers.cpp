@@ -53,12 +53,7 @@ void World::RunInvokes() {
     Component* c = e.target.get();
     if (!c || c->dead_) continue;
     Guard(c, e.method->name.c_str(), [&] {
-      class NoRefs : public RefCodec {
-        json EncodeObject(const GameObject*) override { return nullptr; }
-        json EncodeComponent(const Component*) override { return nullptr; }
-        GameObject* DecodeObject(const json&, std::string&) override { return nullptr; }
-        Component* DecodeComponent(const json&, const ClassInfo&, std::string&) override { return nullptr; }
-      } codec;
+      NullRefCodec codec;
       static const std::vector<json> kNoArgs;
       std::string err;
       e.method->invoke(c, kNoArgs, codec, err);
