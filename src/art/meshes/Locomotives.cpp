@@ -120,7 +120,8 @@ void SteamCabShell(MeshBuilder& b, const SteamStyle& s, float runTop) {
     Cuboid(b, {sx * kHW - 0.06f, 2.75f, s.cabZ0}, {sx * kHW + 0.06f, s.cabTop, s.cabZ0 + 0.3f}, s.body);
     Cuboid(b, {sx * kHW - 0.03f, 2.75f, s.cabZ0 + 0.3f}, {sx * kHW + 0.03f, s.cabTop - 0.1f, s.cabZ1 - 0.45f}, kGlass);
   }
-  SideStripe(b, kHW + 0.06f, s.cabZ0, s.cabZ1, 2.0f, 2.14f, s.band);
+  // A hair short of the side sheets' ends, so its ends do not share their planes.
+  SideStripe(b, kHW + 0.06f, s.cabZ0 + 0.002f, s.cabZ1 - 0.002f, 2.0f, 2.14f, s.band);
   {
     std::vector<Vec2> roof;
     const int n = 7;
@@ -145,7 +146,10 @@ void Steam(MeshBuilder& b, const SteamStyle& s, bool cab) {
   // Engine frame, running board and front beam.
   Cuboid(b, {-1.1f, 0.95f, s.cabZ0}, {1.1f, 1.45f, s.front - 0.2f}, kBlack);
   Cuboid(b, {-kHW, 1.45f, s.cabZ0}, {kHW, runTop, s.front - 0.2f}, s.body);
-  SideStripe(b, kHW, s.cabZ0, s.front - 0.2f, 1.45f, runTop, s.band);
+  // The edging strips stand off the running board's sides: sunk into it, their tops and
+  // ends would lie in its faces and flicker with them.
+  for (float sx : {-1.0f, 1.0f})
+    Cuboid(b, {sx * kHW, 1.45f, s.cabZ0}, {sx * (kHW + 0.023f), runTop, s.front - 0.2f}, s.band);
   BufferBeam(b, s.front, 1, s.beam);
   // Cylinders low at the front.
   for (float sx : {-1.0f, 1.0f}) {
@@ -194,7 +198,8 @@ void Steam(MeshBuilder& b, const SteamStyle& s, bool cab) {
   // Tender.
   const float tz1 = s.cabZ0 - 0.25f, tz0 = s.rear + 0.2f;
   Cuboid(b, {-1.2f, 0.95f, tz0}, {1.2f, 1.45f, tz1}, kBlack);
-  Cuboid(b, {-1.4f, 1.45f, tz0}, {1.4f, s.tenderTop, tz1}, s.body);
+  // The tank stops under the coping band round its top, so the two tops do not share a plane.
+  Cuboid(b, {-1.4f, 1.45f, tz0}, {1.4f, s.tenderTop - 0.12f, tz1}, s.body);
   Cuboid(b, {-1.47f, s.tenderTop - 0.12f, tz0 - 0.04f}, {1.47f, s.tenderTop, tz1 + 0.04f}, s.band);
   SideStripe(b, 1.4f, tz0 + 0.3f, tz1 - 0.3f, (1.45f + s.tenderTop) * 0.5f - 0.08f,
              (1.45f + s.tenderTop) * 0.5f + 0.08f, s.band);

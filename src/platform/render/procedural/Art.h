@@ -22,7 +22,7 @@ using MeshRecipe = std::function<void(render::MeshBuilder&)>;
 
 /// Where a mesh is looked at from. Seen from outside, the faces buried inside its other
 /// solids are left out when it is built (MeshBuilder::DropBuriedFaces); a mesh the camera
-/// can be inside (a cab) keeps them all.
+/// can be inside (a cab), or one drawn see-through by a tint, must keep them all.
 enum class SeenFrom { kOutside, kInside };
 
 /// Adds the recipe for `name`, replacing one already there (the name keeps its place in Names()).

@@ -659,6 +659,13 @@ MeshBuilder& MeshBuilder::DropBuriedFaces() {
     float tol;
     std::vector<Plane> planes;
   };
+  // A lumpy solid holds at least the ball round its middle that reaches no face's plane.
+  struct Ball {
+    size_t solid;
+    Vec3 centre;
+    float radius;
+  };
+  std::vector<Ball> balls;
   const std::vector<Vertex>& vs = mesh_.vertices;
   const std::vector<uint32_t>& ix = mesh_.indices;
   const size_t triangles = ix.size() / 3;
@@ -691,7 +698,18 @@ MeshBuilder& MeshBuilder::DropBuriedFaces() {
       for (size_t i = s.first; i < s.first + s.count && convex; ++i) convex = Dot(p.n, vs[ix[i]].pos) <= p.d + h.tol;
       if (!convex) break;
     }
-    if (convex) hulls.push_back(std::move(h));
+    if (convex) {
+      hulls.push_back(std::move(h));
+      continue;
+    }
+    // Seen from the middle every face looks outwards (a blob, a bumpy rock): nothing
+    // inside the ball then reaches the surface.
+    Vec3 centre{};
+    for (size_t i = s.first; i < s.first + s.count; ++i) centre = centre + vs[ix[i]].pos;
+    centre = centre / static_cast<float>(s.count);
+    float radius = 3.4e38f;
+    for (const Plane& p : h.planes) radius = std::min(radius, p.d - Dot(p.n, centre));
+    if (radius > kBuriedMargin) balls.push_back({si, centre, radius});
   }
 
   // A face is buried when it lies inside a hull, at least kBuriedMargin from each of the
@@ -717,6 +735,13 @@ MeshBuilder& MeshBuilder::DropBuriedFaces() {
         for (int k = 0; k < 3 && in && !onIt; ++k) in = Dot(pl.n, p[k]) <= pl.d - kBuriedMargin;
       }
       if (in) return true;
+    }
+    for (const Ball& ball : balls) {
+      if (owner[t] == static_cast<int>(ball.solid)) continue;
+      const float reach = ball.radius - kBuriedMargin;
+      if ((p[0] - ball.centre).LengthSq() <= reach * reach && (p[1] - ball.centre).LengthSq() <= reach * reach &&
+          (p[2] - ball.centre).LengthSq() <= reach * reach)
+        return true;
     }
     return false;
   };

@@ -512,6 +512,13 @@ TEST(MeshBuilder, DropsOnlyFacesBuriedInAnotherSolid) {
          b.AddBox({0, 0, 0.98f}, {1, 1, 0.02f}, kGrey);  // 1 and 3 cm under the big box's front
        },
        22, [](Vec3 c, Vec3 n) { return std::fabs(c.z - 0.97f) < 1e-4f && n.z < -0.9f; }},
+      {"a lumpy solid buries what lies deep in its middle", [](MeshBuilder& b) {
+         b.AddBlob({}, {2, 2, 2}, 1, [](Vec3 d) { return d.y > 0.5f ? 1.5f : 1.0f; },
+                   [](int) { return kGrey; });
+         b.AddBox({0.2f, 0, 0}, {0.6f, 0.6f, 0.6f}, kGrey);   // deep inside
+         b.AddBox({0, 2.2f, 0}, {0.3f, 0.3f, 0.3f}, kGrey);   // in a bump, beyond the ball
+       },
+       80 + 12, [](Vec3 c, Vec3) { return c.LengthSq() < 1.0f; }},
       {"see-through solids bury nothing", [&](MeshBuilder& b) {
          b.AddBox({}, {4, 4, 4}, glass);
          b.AddBox({}, {1, 1, 1}, kGrey);
