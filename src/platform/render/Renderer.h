@@ -123,7 +123,9 @@ class Renderer {
   void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align = TextAlign::Left);
   float MeasureText(const std::string& utf8, float sizePx);
   /// Puts the glyphs of `utf8` at this size into the atlas now, between frames,
-  /// so the frame that first draws them does not stop to rasterise them.
+  /// so the frame that first draws them does not stop to rasterise them; with
+  /// every digit and the kerning of its pairs when it holds a number (a
+  /// counter's digits change in play).
   void PrepareText(std::string_view utf8, float sizePx);
   void EndFrame();
 

@@ -262,13 +262,23 @@ void SceneRenderer::RebuildStatic() {
   }
 }
 
-void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
+void SceneRenderer::PlanStaging(const std::vector<const GameObject*>& roots) {
   using Kind = StageItem::Kind;
   stage_.clear();
   stageNext_ = 0;
+  // Hidden objects are made too: a lamp, a sign, a cab, a pop-up or a spawned
+  // template shows in play without warning, and making it then is a hitch.
+  // Only what a component says stays hidden for the whole run is left out.
+  std::vector<const GameObject*> never;
+  auto ask = [&](auto& self, const GameObject& o) -> void {
+    for (auto& c : o.components()) c->NeverShown(never);
+    for (auto& ch : o.children()) self(self, *ch);
+  };
+  for (const GameObject* r : roots) ask(ask, *r);
+  std::sort(never.begin(), never.end());
   std::set<std::string> meshes;
   std::set<std::pair<std::string, int>> sprites;
-  std::map<float, std::string> glyphs;  // characters by size in pixels
+  std::map<float, std::string> glyphs;  // characters by size in pixels, one text a line
   auto mesh = [&](const std::string& name, bool withFar) {
     if (name.empty()) return;
     if (!meshes_.count(name) && meshes.insert(name).second) stage_.push_back({Kind::Mesh, name, {}, 0});
@@ -283,9 +293,10 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
     if (!sprites_.count(SpriteKey{name, size}) && sprites.insert({name, size}).second)
       stage_.push_back({Kind::Sprite, name, {}, pixels});
   };
+  // A see-through widget is made as well: it may fade in.
   auto widget = [&](const Widget& w) {
     const ScreenRect r = w.ScreenRectPx();
-    if (w.EffectiveAlpha() <= 0.001f || r.w <= 0 || r.h <= 0) return;
+    if (r.w <= 0 || r.h <= 0) return;
     if (auto* img = dynamic_cast<const Image*>(&w)) {
       sprite(img->sprite, std::max(r.w, r.h));
     } else if (auto* t = dynamic_cast<const Text*>(&w)) {
@@ -295,6 +306,7 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
       // Counters are set when the scene starts: their digits are made too.
       std::string& chars = glyphs[laid.fontSize * (cv ? cv->ScaleFactor() : 1)];
       if (chars.empty()) chars = "0123456789";
+      chars += '\n';
       chars += laid.lines;
     } else if (auto* sl = dynamic_cast<const Slider*>(&w)) {
       sprite("circle", HandleSide(*sl, r));
@@ -302,9 +314,9 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
   };
   bool dressed = false;  // a drawn rail or scenery: the scene renderer lays the dressing
   auto walk = [&](auto& self, const GameObject& o) -> void {
-    if (!o.activeSelf()) return;
+    if (std::binary_search(never.begin(), never.end(), &o)) return;
+    // Disabled parts are made too: a body hidden while the cab shows comes back.
     for (auto& c : o.components()) {
-      if (!c->enabled()) continue;
       if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
         if (mr->texture.empty()) mesh(mr->mesh, mr->isStatic);
         else if (!textured_.count(TexturedKey{mr->mesh, mr->texture, mr->textureRepeat}))
@@ -321,7 +333,7 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
     }
     for (auto& ch : o.children()) self(self, *ch);
   };
-  for (auto& ch : stagedRoot.children()) walk(walk, *ch);
+  for (const GameObject* r : roots) walk(walk, *r);
   if (dressed) {
     const art::Dressing& d = art::GetDressing();
     mesh(d.trackPiece, true);
@@ -333,25 +345,48 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
   for (auto& [size, chars] : glyphs) stage_.push_back({Kind::Glyphs, std::move(chars), {}, size});
 }
 
-bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
+void SceneRenderer::MakeStaged(const StageItem& it) {
   using Kind = StageItem::Kind;
+  switch (it.kind) {
+    case Kind::Mesh: Mesh(it.name); break;
+    case Kind::TexturedMesh: TexturedMesh(it.name, it.texture, it.value); break;
+    case Kind::Sprite: Sprite(it.name, it.value); break;
+    case Kind::Glyphs: r_.PrepareText(it.name, it.value); break;
+  }
+}
+
+bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
   const uint64_t serial = World::Get().stagedSerial();
   if (stagedFor_ != serial) {
     stagedFor_ = serial;
-    PlanStaging(staged);
+    readyFor_ = 0;
+    std::vector<const GameObject*> roots;
+    for (auto& ch : staged.children()) roots.push_back(ch.get());
+    PlanStaging(roots);
   }
-  if (stageNext_ >= stage_.size()) return true;
+  if (stageNext_ >= stage_.size()) {
+    readyFor_ = serial;
+    return true;
+  }
   const auto until = std::chrono::steady_clock::now() + kStagingBudget;
-  do {
-    const StageItem& it = stage_[stageNext_++];
-    switch (it.kind) {
-      case Kind::Mesh: Mesh(it.name); break;
-      case Kind::TexturedMesh: TexturedMesh(it.name, it.texture, it.value); break;
-      case Kind::Sprite: Sprite(it.name, it.value); break;
-      case Kind::Glyphs: r_.PrepareText(it.name, it.value); break;
-    }
-  } while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
+  do MakeStaged(stage_[stageNext_++]);
+  while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
   return false;
+}
+
+void SceneRenderer::SceneSwapped() {
+  const bool prepared = readyFor_ != 0 && readyFor_ == stagedFor_;
+  readyFor_ = 0;
+  if (prepared) return;
+  // A direct load had no wait to make things in: what its hidden objects draw is
+  // made now, with the swap, rather than in the middle of play.
+  std::vector<const GameObject*> roots;
+  for (auto& r : World::Get().roots()) roots.push_back(r.get());
+  PlanStaging(roots);
+  for (const StageItem& it : stage_) MakeStaged(it);
+  stage_ = {};
+  stageNext_ = 0;
+  stagedFor_ = 0;
 }
 
 namespace {

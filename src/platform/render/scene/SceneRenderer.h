@@ -35,9 +35,13 @@ class SceneRenderer final : public EngineSystem {
   render::Renderer& renderer() { return r_; }
   /// Static chunks of the current scene (for tests and figures).
   size_t staticChunkCount() const { return chunks_.size(); }
+  /// Whether the mesh `name` has been made (for tests and figures).
+  bool MeshMade(const std::string& name) const { return meshes_.count(name) != 0; }
   /// Makes a share of the staged scene's meshes, pictures and glyphs (a few
   /// milliseconds' worth); true once there is nothing left to make.
   bool ReadyForStagedScene(const GameObject& staged) override;
+  /// After a direct load, makes what the scene's hidden objects will draw.
+  void SceneSwapped() override;
 
  private:
   // A piece of standing scenery: one copy of a shared mesh. Copies of one mesh
@@ -95,7 +99,10 @@ class SceneRenderer final : public EngineSystem {
     std::string name, texture;  ///< Glyphs: the characters
     float value = 0;            ///< TexturedMesh: repeat; Sprite: pixels; Glyphs: size in pixels
   };
-  void PlanStaging(const GameObject& stagedRoot);
+  // What the trees under `roots` can draw and is not made yet, hidden objects
+  // included, except what a component says it never shows.
+  void PlanStaging(const std::vector<const GameObject*>& roots);
+  void MakeStaged(const StageItem& it);
   void DrawWidgets();
   void DrawWidget(Widget& w, float canvasScale);
 
@@ -115,6 +122,7 @@ class SceneRenderer final : public EngineSystem {
   std::vector<RailLineRenderer*> lines_;
   RailLineMeshes railLines_{r_};
   uint64_t stagedFor_ = 0;  // World::stagedSerial() the plan is for
+  uint64_t readyFor_ = 0;   // the staged scene whose plan is all made
   std::vector<StageItem> stage_;
   size_t stageNext_ = 0;
   std::string scratch_;
