@@ -119,6 +119,8 @@ struct Game {
   double levelFrameMs[3] = {};  // the level's first frames: the one its load shows, then the next two
   double loadingSecondMs = 0;    // the loading screen's second frame (the shader warm-up)
   double loadingMaxMs = 0;       // the loading screen's longest frame after that
+  int loadingFrames = 0;         // the loading screen's frames, the one that swaps the level in included
+  double loadingMs = 0;          // and their time
   bool level = false;
 
   // standing: the train waits at the start instead of cruising (first shows).
@@ -159,7 +161,9 @@ struct Game {
     Frame();
     startupMs = Ms(Clock::now() - t0);
     const uint64_t loadingSerial = World::Get().sceneSerial();
+    const auto loading0 = Clock::now();
     for (int i = 1; World::Get().sceneSerial() == loadingSerial; ++i) {
+      loadingFrames = i;
       if (i > 60 * 30) {
         why = "the loading screen never loaded " + LevelName() + ": " + World::Get().lastLoadError();
         return;
@@ -170,7 +174,10 @@ struct Game {
       scene->Draw(w, h);
       window->Swap();
       const double ms = Ms(Clock::now() - t1);
-      if (swapped) levelFrameMs[0] = ms;
+      if (swapped) {
+        levelFrameMs[0] = ms;
+        loadingMs = Ms(Clock::now() - loading0);
+      }
       else if (i == 1) loadingSecondMs = ms;  // the shader warm-up
       else loadingMaxMs = std::max(loadingMaxMs, ms);
     }
@@ -304,6 +311,8 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["first_x_median"] = std::max({lf[0], lf[1], lf[2]}) / p.median;
   st.counters["loading_f2_ms"] = g->loadingSecondMs;
   st.counters["loading_max_ms"] = g->loadingMaxMs;
+  st.counters["loading_frames"] = g->loadingFrames;
+  st.counters["loading_ms"] = g->loadingMs;
   st.counters["rss_MiB"] = ResidentMiB();
   st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
   st.counters["texture_MiB"] = static_cast<double>(g->renderer->textureBytes()) / (1024.0 * 1024.0);

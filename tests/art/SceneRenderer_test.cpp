@@ -358,7 +358,13 @@ TEST_F(SceneRendererTest, WhatShowsOnlyInPlayIsMadeBeforeItShowsAndTheUnpickedIs
     } else {
       ASSERT_TRUE(World::Get().LoadSceneNow(path, &err)) << err;
     }
+    // What the wait did not get to is made in the first frames, a share a frame.
     Draw();
+    for (int frames = 0; frames < 100 && scene_->Preparing(); ++frames) {
+      Frames(1);
+      Draw();
+    }
+    EXPECT_FALSE(scene_->Preparing());
     Frames(1);
     const long before = Draw();
     for (const char* mesh : {"lamp_green", "cow", "loco_6", "cab_6"}) EXPECT_TRUE(scene_->MeshMade(mesh)) << mesh;
@@ -404,6 +410,10 @@ TEST_F(SceneRendererTest, Level2MakesWhatItCanShowWhileItWaitsAndNotTheTrainsNot
     if (!op->isDone) Draw();
   }
   ASSERT_TRUE(op->isDone) << World::Get().lastLoadError();
+  for (int frames = 0; frames < 100 && scene_->Preparing(); ++frames) {
+    Frames(1);
+    Draw();
+  }
   for (const char* mesh : {"loco_5", "coach_5", "cab_5", "wheel", "headlight_pool", "lamp_green", "go_sign",
                            "ice_patch", "explosion_puff", "smoke_puff"})
     EXPECT_TRUE(scene_->MeshMade(mesh)) << mesh;
@@ -440,6 +450,23 @@ TEST_F(SceneRendererTest, Level2MakesWhatItCanShowWhileItWaitsAndNotTheTrainsNot
   run(2);
   EXPECT_EQ(renderer_->meshBytes(), meshes) << "a mesh was made in play";
   EXPECT_EQ(renderer_->lastError(), "");
+}
+
+// A title popping in grows from nothing by its own scale: every size it passes
+// through draws from the glyphs of its full size, none makes an atlas of its own.
+TEST_F(SceneRendererTest, TextShrunkByItsOwnScaleDrawsFromItsFullSizesGlyphs) {
+  LoadText(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Title", "components": [{"type": "Text", "text": "LEVEL FAILED", "fontSize": 120, "size": [900, 160]}]}
+  ]}]})");
+  Draw();
+  const size_t textures = renderer_->textureBytes();
+  GameObject* title = World::Get().FindByPath("/Hud/Title");
+  for (float s : {0.05f, 0.2f, 0.37f, 0.5f, 0.66f, 0.81f, 0.95f, 1.0f}) {
+    title->localScale = Vec3{s, s, 1};
+    Draw();
+    EXPECT_GT(scene_->stats().drawCalls, 0) << "scale " << s;
+    EXPECT_EQ(renderer_->textureBytes(), textures) << "scale " << s << " made glyphs of another size";
+  }
 }
 
 }  // namespace

@@ -586,8 +586,11 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     float y = r.y + r.h * 0.5f + (lines - 1) * size * 0.6f - size * 0.36f;
     Color c = t->color;
     c.a *= alpha;
-    if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
-    r_.DrawText(laid.lines, x, y, size, c, al);
+    // Shrunk by its own scale (popping in): drawn from the glyphs of its full size.
+    const float scaleY = o.localScale.y;
+    const float atlas = scaleY > 0 && scaleY < 1 ? size / scaleY : 0;
+    if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al, atlas);
+    r_.DrawText(laid.lines, x, y, size, c, al, atlas);
   } else if (auto* s = dynamic_cast<Slider*>(&w)) {
     const bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
     const float radius = (vertical ? r.w : r.h) * 0.5f;

@@ -36,6 +36,9 @@ class SceneRenderer final : public EngineSystem {
   render::Renderer& renderer() { return r_; }
   /// Static chunks of the current scene (for tests and figures).
   size_t staticChunkCount() const { return chunks_.size(); }
+  /// Whether the current scene still has hidden objects' things to make (the
+  /// share its first frames carry).
+  bool Preparing() const { return leftoverNext_ < leftover_.size() || prepareAfterDraw_; }
   /// Whether the mesh `name` has been made (for tests and figures).
   bool MeshMade(const std::string& name) const { return meshes_.count(name) != 0; }
   /// Makes a share of the staged scene's meshes, pictures and glyphs (a few
