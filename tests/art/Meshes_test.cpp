@@ -150,7 +150,10 @@ TEST(ArtCatalogue, EveryMeshIsWellFormedSizedAndWithinBudget) {
     EXPECT_LE(size.y, e->hi.y);
     EXPECT_LE(size.z, e->hi.z);
     // Closed parts facing outwards give a positive volume; inside-out parts pull it down.
-    EXPECT_GE(test::SignedVolume(m), -1e-3);
+    // (Checked on every face the recipe makes: without its buried faces a mesh is open.)
+    MeshData whole;
+    ASSERT_TRUE(BuildWhole(name, whole));
+    EXPECT_GE(test::SignedVolume(whole), -1e-3);
   }
 }
 

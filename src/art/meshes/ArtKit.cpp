@@ -33,9 +33,9 @@ float HashDir(Vec3 d, uint32_t seed) {
   return Hash01(q(d.x) ^ (seed * 0x27d4eb2dU), q(d.y), q(d.z));
 }
 
-void Cuboid(MeshBuilder& b, Vec3 p, Vec3 q, Color c) {
+void Cuboid(MeshBuilder& b, Vec3 p, Vec3 q, Color c, Hidden hidden) {
   Vec3 size{std::fabs(q.x - p.x), std::fabs(q.y - p.y), std::fabs(q.z - p.z)};
-  b.AddBox((p + q) * 0.5f, size, c);
+  b.AddBox((p + q) * 0.5f, size, c, Quat::Identity(), hidden);
 }
 
 void Beam(MeshBuilder& b, Vec3 from, Vec3 to, float w, float h, Color c) {

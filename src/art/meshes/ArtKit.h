@@ -12,8 +12,10 @@
 
 namespace ts::art::kit {
 
+using render::Hidden;
 using render::LoftRing;
 using render::MeshBuilder;
+using render::Side;
 
 constexpr Color Rgb(int r, int g, int b) {
   return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
@@ -49,8 +51,8 @@ inline float Smooth(float t) {
 }
 
 // Parts.
-/// Box between two opposite corners, given in any order.
-void Cuboid(MeshBuilder& b, Vec3 p, Vec3 q, Color c);
+/// Box between two opposite corners, given in any order; `hidden` faces are left out.
+void Cuboid(MeshBuilder& b, Vec3 p, Vec3 q, Color c, Hidden hidden = {});
 /// Box of cross-section w x h running from `from` to `to`.
 void Beam(MeshBuilder& b, Vec3 from, Vec3 to, float w, float h, Color c);
 /// Prism of a (z, y) side outline, counter-clockwise with z to the right, across x0..x1.

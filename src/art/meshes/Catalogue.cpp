@@ -18,7 +18,9 @@ void RegisterMeshes() {
       add(std::string(prefix) + std::to_string(i) + std::string(suffix), [fn, i](MeshBuilder& b) { fn(i, b); });
   };
   numbered("loco_", 9, kit::Locomotive);
-  numbered("cab_", 9, kit::LocomotiveCab);
+  // The driver sits inside the cab: it keeps every face.
+  for (int i = 0; i < 9; ++i)
+    Register("cab_" + std::to_string(i), [i](MeshBuilder& b) { kit::LocomotiveCab(i, b); }, SeenFrom::kInside);
   numbered("coach_", 9, kit::Coach);
   add("wheel", kit::Wheel);
   add("bogie", kit::Bogie);

@@ -12,6 +12,7 @@ namespace {
 struct Entry {
   std::string name;
   MeshRecipe build;
+  SeenFrom seen = SeenFrom::kOutside;
 };
 
 // A function-local list, so recipes registered from other files' static initialisers
@@ -38,7 +39,7 @@ const Entry* Find(const std::string& name) {
 
 }  // namespace
 
-void Register(std::string name, MeshRecipe recipe) {
+void Register(std::string name, MeshRecipe recipe, SeenFrom seen) {
   if (name.empty() || !recipe) {
     LogError("render", "art::Register: mesh \"" + name + "\" needs a name and a recipe");
     return;
@@ -46,20 +47,28 @@ void Register(std::string name, MeshRecipe recipe) {
   for (Entry& e : Catalogue())
     if (e.name == name) {
       e.build = std::move(recipe);
+      e.seen = seen;
       return;
     }
-  Catalogue().push_back({std::move(name), std::move(recipe)});
+  Catalogue().push_back({std::move(name), std::move(recipe), seen});
 }
 
-bool Build(const std::string& name, render::MeshData& out) {
+namespace {
+bool BuildEntry(const std::string& name, render::MeshData& out, bool whole) {
   out = {};
   const Entry* e = Find(name);
   if (!e) return false;
   render::MeshBuilder b;
   e->build(b);
+  if (!whole && e->seen == SeenFrom::kOutside) b.DropBuriedFaces();
   out = b.Take();
   return true;
 }
+}  // namespace
+
+bool Build(const std::string& name, render::MeshData& out) { return BuildEntry(name, out, false); }
+
+bool BuildWhole(const std::string& name, render::MeshData& out) { return BuildEntry(name, out, true); }
 
 std::string FarVersion(const std::string& name) {
   std::string far = name + "_far";

@@ -20,12 +20,19 @@ namespace ts::art {
 /// Fills an empty builder with one mesh; the same recipe must build the same mesh every call.
 using MeshRecipe = std::function<void(render::MeshBuilder&)>;
 
+/// Where a mesh is looked at from. Seen from outside, the faces buried inside its other
+/// solids are left out when it is built (MeshBuilder::DropBuriedFaces); a mesh the camera
+/// can be inside (a cab) keeps them all.
+enum class SeenFrom { kOutside, kInside };
+
 /// Adds the recipe for `name`, replacing one already there (the name keeps its place in Names()).
 /// An empty name or recipe is logged (tag "render") and ignored.
-void Register(std::string name, MeshRecipe recipe);
+void Register(std::string name, MeshRecipe recipe, SeenFrom seen = SeenFrom::kOutside);
 
 /// Builds the mesh called `name`, or returns false (and an empty mesh) for an unknown name.
 bool Build(const std::string& name, render::MeshData& out);
+/// Builds every face the recipe makes, buried ones too (for checks and tools).
+bool BuildWhole(const std::string& name, render::MeshData& out);
 /// Every registered name, in the order registered (for tools and tests).
 std::vector<std::string> Names();
 /// The cheaper mesh to draw for `name` when it is far from the camera (its "_far"

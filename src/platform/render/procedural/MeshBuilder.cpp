@@ -1,7 +1,9 @@
 #include "platform/render/procedural/MeshBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,8 @@ namespace ts::render {
 namespace {
 
 constexpr float kSamePointSq = 1e-12f;
+// How deep inside another solid a face must lie to be left out.
+constexpr float kBuriedMargin = 0.02f;
 
 std::string Num(double v) {
   char buf[32];
@@ -237,7 +241,22 @@ const std::vector<std::array<Vec3, 3>>& UnitIcosphere(int detail) {
   return cache[static_cast<size_t>(detail)];
 }
 
+// Sides a solid may not hide: everything but `allowed`, and profile edges unless `edges`.
+void CheckHidden(const char* where, Hidden hidden, uint8_t allowed, size_t edges) {
+  if ((hidden.sides & ~allowed) != 0) Fail(where, "can leave out only its end caps, not its sides");
+  for (size_t i = edges; i < 32; ++i)
+    if (hidden.HasEdge(i)) Fail(where, "hides profile edge " + std::to_string(i) + " of " + std::to_string(edges));
+}
+
+constexpr uint8_t kCaps = static_cast<uint8_t>(Side::kFront) | static_cast<uint8_t>(Side::kBack);
+
 }  // namespace
+
+Hidden& Hidden::Edge(int i) {
+  if (i < 0 || i >= 32) Fail("Hidden::Edge", "edge index must be in 0..31, got " + std::to_string(i));
+  edges |= 1u << i;
+  return *this;
+}
 
 Aabb ComputeAabb(const MeshData& mesh) {
   Aabb b;
@@ -367,23 +386,29 @@ MeshBuilder& MeshBuilder::AddPolygon(std::span<const Vec3> points, Color color) 
   return *this;
 }
 
-MeshBuilder& MeshBuilder::AddBox(Vec3 center, Vec3 size, Color color, Quat rotation) {
+MeshBuilder& MeshBuilder::AddBox(Vec3 center, Vec3 size, Color color, Quat rotation, Hidden hidden) {
   CheckPoint("AddBox", "center", center);
   CheckPositive("AddBox", "size.x", size.x);
   CheckPositive("AddBox", "size.y", size.y);
   CheckPositive("AddBox", "size.z", size.z);
   CheckColor("AddBox", color);
   Quat r = CheckRotation("AddBox", rotation);
+  if (hidden.edges != 0) Fail("AddBox", "a box has no profile edges to hide");
+  if (hidden.sides == 0x3f) Fail("AddBox", "hides every face");
   Vec3 h = size * 0.5f;
   auto at = [&](Vec3 l) { return center + r * Scale(l, h); };
   const Vec3 X = Vec3::Right(), Y = Vec3::Up(), Z = Vec3::Forward();
   // Each face: outward normal n and in-plane p, q with Cross(p, q) == n.
   const Vec3 faces[6][3] = {{X, Y, Z}, {-X, Z, Y}, {Y, Z, X}, {-Y, X, Z}, {Z, X, Y}, {-Z, Y, X}};
-  for (const auto& f : faces) {
-    Vec3 n = f[0], p = f[1], q = f[2];
+  const Side sides[6] = {Side::kRight, Side::kLeft, Side::kTop, Side::kBottom, Side::kFront, Side::kBack};
+  const size_t first = mesh_.indices.size();
+  for (int i = 0; i < 6; ++i) {
+    if (hidden.Has(sides[i])) continue;
+    Vec3 n = faces[i][0], p = faces[i][1], q = faces[i][2];
     Vec3 quad[4] = {at(n - p - q), at(n + p - q), at(n + p + q), at(n - p + q)};
     EmitPolygon(quad, color, "AddBox");
   }
+  if (hidden.empty()) AddSolid(first);
   return *this;
 }
 
@@ -400,25 +425,29 @@ MeshBuilder& MeshBuilder::AddWedge(Vec3 center, Vec3 size, Color color, Quat rot
   Vec3 t0 = at(-1, 1, -1), t1 = at(1, 1, -1);
   const Vec3 bottom[4] = {b0, b1, b2, b3}, back[4] = {b0, t0, t1, b1}, slope[4] = {t0, b3, b2, t1};
   const Vec3 left[3] = {b0, b3, t0}, right[3] = {b1, t1, b2};
+  const size_t first = mesh_.indices.size();
   EmitPolygon(bottom, color, "AddWedge");
   EmitPolygon(back, color, "AddWedge");
   EmitPolygon(slope, color, "AddWedge");
   EmitPolygon(left, color, "AddWedge");
   EmitPolygon(right, color, "AddWedge");
+  AddSolid(first);
   return *this;
 }
 
-MeshBuilder& MeshBuilder::AddCylinder(Vec3 center, Vec3 axis, float radius, float length, int segments, Color color) {
+MeshBuilder& MeshBuilder::AddCylinder(Vec3 center, Vec3 axis, float radius, float length, int segments, Color color,
+                                      Hidden hidden) {
   CheckPoint("AddCylinder", "center", center);
   Vec3 a = CheckAxis("AddCylinder", axis);
   CheckPositive("AddCylinder", "radius", radius);
   CheckPositive("AddCylinder", "length", length);
   CheckSegments("AddCylinder", segments);
   CheckColor("AddCylinder", color);
+  CheckHidden("AddCylinder", hidden, kCaps, 0);
   std::vector<Vec2> profile = RegularPolygon(segments);
   const LoftRing rings[2] = {{-length * 0.5f, {radius, radius}, {}}, {length * 0.5f, {radius, radius}, {}}};
-  return AddLoft(
-      profile, rings, [color](int, int) { return color; }, FrameAlong(center, a));
+  return Loft(
+      profile, rings, [color](int, int) { return color; }, FrameAlong(center, a), hidden, "AddLoft");
 }
 
 MeshBuilder& MeshBuilder::AddFrustum(Vec3 base, Vec3 axis, float r0, float r1, float length, int segments,
@@ -471,28 +500,38 @@ MeshBuilder& MeshBuilder::AddBlob(Vec3 center, Vec3 radii, int detail, const std
     return center + r * Scale(radii, d * s);
   };
   const auto& faces = UnitIcosphere(detail);
+  const size_t first = mesh_.indices.size();
   for (size_t i = 0; i < faces.size(); ++i) {
     Color c = faceColor(static_cast<int>(i));
     CheckColor("AddBlob", c);
     AddTriangle(corner(faces[i][0]), corner(faces[i][1]), corner(faces[i][2]), c);
   }
+  AddSolid(first);
   return *this;
 }
 
 MeshBuilder& MeshBuilder::AddPrism(std::span<const Vec2> profile, float z0, float z1, Color color,
-                                   const Mat4& placement) {
+                                   const Mat4& placement, Hidden hidden) {
   if (!(std::isfinite(z0) && std::isfinite(z1) && z1 > z0)) {
     Fail("AddPrism", "z1 must be greater than z0, got " + Num(z0) + " .. " + Num(z1));
   }
   CheckColor("AddPrism", color);
+  CheckHidden("AddPrism", hidden, kCaps, profile.size());
+  if (hidden.Has(Side::kFront) && hidden.Has(Side::kBack) && profile.size() < 32 &&
+      hidden.edges == (1u << profile.size()) - 1)
+    Fail("AddPrism", "hides every face");
   const LoftRing rings[2] = {{z0, {1, 1}, {}}, {z1, {1, 1}, {}}};
-  return AddLoft(
-      profile, rings, [color](int, int) { return color; }, placement);
+  return Loft(
+      profile, rings, [color](int, int) { return color; }, placement, hidden, "AddLoft");
 }
 
 MeshBuilder& MeshBuilder::AddLoft(std::span<const Vec2> profile, std::span<const LoftRing> rings,
                                   const LoftColorFn& color, const Mat4& placement) {
-  const char* where = "AddLoft";
+  return Loft(profile, rings, color, placement, {}, "AddLoft");
+}
+
+MeshBuilder& MeshBuilder::Loft(std::span<const Vec2> profile, std::span<const LoftRing> rings,
+                               const LoftColorFn& color, const Mat4& placement, Hidden hidden, const char* where) {
   if (profile.size() < 3) Fail(where, "profile needs at least 3 points, got " + std::to_string(profile.size()));
   if (rings.size() < 2) Fail(where, "needs at least 2 rings, got " + std::to_string(rings.size()));
   if (!color) Fail(where, "missing colour function");
@@ -517,6 +556,7 @@ MeshBuilder& MeshBuilder::AddLoft(std::span<const Vec2> profile, std::span<const
   const bool flip = CheckTransform(where, placement) < 0;
 
   const size_t n = profile.size();
+  const size_t first = mesh_.indices.size();
   auto at = [&](size_t r, size_t i) {
     const LoftRing& ring = rings[r];
     Vec2 q = profile[i];
@@ -524,6 +564,7 @@ MeshBuilder& MeshBuilder::AddLoft(std::span<const Vec2> profile, std::span<const
   };
   for (size_t r = 0; r + 1 < rings.size(); ++r) {
     for (size_t i = 0; i < n; ++i) {
+      if (hidden.HasEdge(i)) continue;
       size_t j = (i + 1) % n;
       Vec3 a = at(r, i), b = at(r, j), c = at(r + 1, j), d = at(r + 1, i);
       Color col = color(static_cast<int>(r), static_cast<int>(i));
@@ -539,8 +580,9 @@ MeshBuilder& MeshBuilder::AddLoft(std::span<const Vec2> profile, std::span<const
     CheckColor(where, col);
     EmitPolygon(cap, col, where);
   };
-  addCap(0, false);
-  addCap(rings.size() - 1, true);
+  if (!hidden.Has(Side::kBack)) addCap(0, false);
+  if (!hidden.Has(Side::kFront)) addCap(rings.size() - 1, true);
+  if (hidden.empty()) AddSolid(first);
   return *this;
 }
 
@@ -575,7 +617,12 @@ MeshBuilder& MeshBuilder::Append(const MeshData& other, const Mat4& transform) {
 }
 
 MeshBuilder& MeshBuilder::Append(const MeshBuilder& other, const Mat4& transform) {
-  return Append(other.mesh_, transform);
+  // Moved, mirrored or stretched, a closed convex solid stays one.
+  const std::vector<Solid> solids = other.solids_;
+  const size_t base = mesh_.indices.size();
+  Append(other.mesh_, transform);
+  for (const Solid& s : solids) solids_.push_back({base + s.first, s.count});
+  return *this;
 }
 
 MeshBuilder& MeshBuilder::Transform(const Mat4& transform) {
@@ -593,7 +640,119 @@ MeshBuilder& MeshBuilder::Transform(const Mat4& transform) {
 MeshData MeshBuilder::Take() {
   MeshData out = std::move(mesh_);
   mesh_ = MeshData{};
+  solids_.clear();
   return out;
+}
+
+void MeshBuilder::AddSolid(size_t firstIndex) {
+  if (mesh_.indices.size() > firstIndex) solids_.push_back({firstIndex, mesh_.indices.size() - firstIndex});
+}
+
+MeshBuilder& MeshBuilder::DropBuriedFaces() {
+  struct Plane {
+    Vec3 n;
+    float d;
+  };
+  struct Hull {
+    size_t solid;
+    Vec3 lo, hi;
+    float tol;
+    std::vector<Plane> planes;
+  };
+  const std::vector<Vertex>& vs = mesh_.vertices;
+  const std::vector<uint32_t>& ix = mesh_.indices;
+  const size_t triangles = ix.size() / 3;
+  std::vector<int> owner(triangles, -1);
+  std::vector<Hull> hulls;
+  for (size_t si = 0; si < solids_.size(); ++si) {
+    const Solid& s = solids_[si];
+    Hull h{si, vs[ix[s.first]].pos, vs[ix[s.first]].pos, 0, {}};
+    bool opaque = true;
+    for (size_t i = s.first; i < s.first + s.count; i += 3) {
+      owner[i / 3] = static_cast<int>(si);
+      const Vec3 a = vs[ix[i]].pos, b = vs[ix[i + 1]].pos, c = vs[ix[i + 2]].pos;
+      for (size_t k = 0; k < 3; ++k) {
+        const Vec3 p = vs[ix[i + k]].pos;
+        h.lo = {std::min(h.lo.x, p.x), std::min(h.lo.y, p.y), std::min(h.lo.z, p.z)};
+        h.hi = {std::max(h.hi.x, p.x), std::max(h.hi.y, p.y), std::max(h.hi.z, p.z)};
+        opaque = opaque && vs[ix[i + k]].color.a >= 0.999f;
+      }
+      Vec3 n = Cross(b - a, c - a);
+      const float len = n.Length();
+      if (len <= 0) continue;
+      n = n / len;
+      h.planes.push_back({n, Dot(n, a)});
+    }
+    // Something shows through a see-through solid; a flat one has no inside.
+    if (!opaque || h.planes.size() < 4) continue;
+    h.tol = 1e-5f * (h.hi - h.lo).Length() + 1e-6f;
+    bool convex = true;
+    for (const Plane& p : h.planes) {
+      for (size_t i = s.first; i < s.first + s.count && convex; ++i) convex = Dot(p.n, vs[ix[i]].pos) <= p.d + h.tol;
+      if (!convex) break;
+    }
+    if (convex) hulls.push_back(std::move(h));
+  }
+
+  // A face is buried when it lies inside a hull, at least kBuriedMargin from each of the
+  // hull's faces except one it rests on facing in (a sleeper's underside on the deck). Any
+  // ray to its front then crosses that much of the solid first, so even far off, where
+  // depth is coarse, the solid's own face stays nearer.
+  auto buried = [&](size_t t) {
+    const Vec3 p[3] = {vs[ix[3 * t]].pos, vs[ix[3 * t + 1]].pos, vs[ix[3 * t + 2]].pos};
+    Vec3 n = Cross(p[1] - p[0], p[2] - p[0]);
+    const float len = n.Length();
+    if (len <= 0) return false;
+    n = n / len;
+    for (const Hull& h : hulls) {
+      if (owner[t] == static_cast<int>(h.solid)) continue;
+      bool in = true;
+      for (int k = 0; k < 3 && in; ++k)
+        in = p[k].x >= h.lo.x && p[k].y >= h.lo.y && p[k].z >= h.lo.z && p[k].x <= h.hi.x && p[k].y <= h.hi.y &&
+             p[k].z <= h.hi.z;
+      for (size_t f = 0; f < h.planes.size() && in; ++f) {
+        const Plane& pl = h.planes[f];
+        bool onIt = Dot(pl.n, n) < -0.9999f;
+        for (int k = 0; k < 3 && onIt; ++k) onIt = std::fabs(Dot(pl.n, p[k]) - pl.d) <= h.tol;
+        for (int k = 0; k < 3 && in && !onIt; ++k) in = Dot(pl.n, p[k]) <= pl.d - kBuriedMargin;
+      }
+      if (in) return true;
+    }
+    return false;
+  };
+
+  std::vector<bool> drop(triangles, false);
+  size_t dropped = 0;
+  for (size_t t = 0; t < triangles; ++t) dropped += (drop[t] = buried(t)) ? 1 : 0;
+  if (dropped == 0) return *this;
+
+  // Keep the order of what stays, and only the vertices it uses.
+  MeshData out;
+  std::vector<uint32_t> remap(vs.size(), UINT32_MAX);
+  std::vector<size_t> newFirst(triangles + 1, 0);
+  for (size_t t = 0; t < triangles; ++t) {
+    newFirst[t] = out.indices.size();
+    if (drop[t]) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t v = ix[3 * t + k];
+      if (remap[v] == UINT32_MAX) {
+        remap[v] = static_cast<uint32_t>(out.vertices.size());
+        out.vertices.push_back(vs[v]);
+      }
+      out.indices.push_back(remap[v]);
+    }
+  }
+  newFirst[triangles] = out.indices.size();
+  // A solid that lost a face is no longer closed.
+  std::vector<Solid> solids;
+  for (const Solid& s : solids_) {
+    bool whole = true;
+    for (size_t t = s.first / 3; t < (s.first + s.count) / 3 && whole; ++t) whole = !drop[t];
+    if (whole) solids.push_back({newFirst[s.first / 3], s.count});
+  }
+  mesh_ = std::move(out);
+  solids_ = std::move(solids);
+  return *this;
 }
 
 }  // namespace ts::render

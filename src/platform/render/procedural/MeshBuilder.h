@@ -11,11 +11,18 @@
 // Bad arguments (NaN, non-positive sizes, too few segments, crossing outlines, singular
 // transforms...) throw std::invalid_argument naming the call and the value at fault.
 // Triangles too small to see (area < kMinTriangleArea) are dropped rather than emitted.
+//
+// Boxes, prisms and cylinders can leave out faces nothing can ever see (resting on another
+// surface, closed off by the next piece): only the faces named in a Hidden are left out, so
+// the default, and any mistake that names nothing, keeps the solid closed.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/render/MeshData.h"
@@ -32,6 +39,26 @@ struct Aabb {
 };
 
 Aabb ComputeAabb(const MeshData& mesh);
+
+/// A side of a box, in the box's own frame before it is turned; for a prism or cylinder
+/// kFront and kBack are the end caps (at z1 / +axis and z0 / -axis).
+enum class Side : uint8_t { kRight = 1, kLeft = 2, kTop = 4, kBottom = 8, kFront = 16, kBack = 32 };
+
+/// Faces a solid leaves out. Empty by default: nothing is left out unless it is named.
+struct Hidden {
+  constexpr Hidden() = default;
+  constexpr Hidden(std::initializer_list<Side> list) {
+    for (Side s : list) sides |= static_cast<uint8_t>(s);
+  }
+  /// Also the long face of a prism over profile edge `i` (from point i to point i + 1).
+  Hidden& Edge(int i);
+  bool Has(Side s) const { return (sides & static_cast<uint8_t>(s)) != 0; }
+  bool HasEdge(size_t i) const { return i < 32 && ((edges >> i) & 1u) != 0; }
+  bool empty() const { return sides == 0 && edges == 0; }
+
+  uint8_t sides = 0;
+  uint32_t edges = 0;  // bit i: profile edge i; set through Edge(), which checks the index
+};
 
 /// One cross-section of a loft: the profile scaled by `scale`, moved by `offset`, at `z`.
 struct LoftRing {
@@ -59,11 +86,13 @@ class MeshBuilder {
   MeshBuilder& AddPolygon(std::span<const Vec3> points, Color color);
 
   /// Box of full extents `size` around `center`, turned by `rotation`.
-  MeshBuilder& AddBox(Vec3 center, Vec3 size, Color color, Quat rotation = Quat::Identity());
+  MeshBuilder& AddBox(Vec3 center, Vec3 size, Color color, Quat rotation = Quat::Identity(), Hidden hidden = {});
   /// Ramp of full extents `size`: full height at its -z end, sloping to nothing at +z.
   MeshBuilder& AddWedge(Vec3 center, Vec3 size, Color color, Quat rotation = Quat::Identity());
   /// Closed cylinder around `axis` (any length, normalised here), centred on `center`.
-  MeshBuilder& AddCylinder(Vec3 center, Vec3 axis, float radius, float length, int segments, Color color);
+  /// `hidden` may name only the caps (kFront at +axis, kBack at -axis).
+  MeshBuilder& AddCylinder(Vec3 center, Vec3 axis, float radius, float length, int segments, Color color,
+                           Hidden hidden = {});
   /// Closed truncated cone from `base` (radius r0) along `axis` to radius r1 at `length`.
   MeshBuilder& AddFrustum(Vec3 base, Vec3 axis, float r0, float r1, float length, int segments, Color color);
   /// Cone from a base disc at `base` to an apex at base + axis * height.
@@ -77,9 +106,10 @@ class MeshBuilder {
                        const std::function<Color(int)>& faceColor, Quat rotation = Quat::Identity());
 
   /// Extrudes a counter-clockwise (seen from +z) x-y profile along z from z0 to z1, capped,
-  /// then moves it by `placement`. The outline may be concave.
+  /// then moves it by `placement`. The outline may be concave. `hidden` may name the caps
+  /// (kBack at z0, kFront at z1) and profile edges, nothing else.
   MeshBuilder& AddPrism(std::span<const Vec2> profile, float z0, float z1, Color color,
-                        const Mat4& placement = Mat4::Identity());
+                        const Mat4& placement = Mat4::Identity(), Hidden hidden = {});
   /// Skins a counter-clockwise x-y profile through rings of strictly increasing z, capping
   /// both ends (a ring shrunk to a point needs no cap). Then moves it by `placement`.
   MeshBuilder& AddLoft(std::span<const Vec2> profile, std::span<const LoftRing> rings, const LoftColorFn& color,
@@ -91,6 +121,13 @@ class MeshBuilder {
   /// Moves everything built so far.
   MeshBuilder& Transform(const Mat4& transform);
 
+  /// Leaves out every face whose front lies inside another closed, convex, opaque solid
+  /// of this mesh (a sleeper's underside in the ballast, a trunk's top in the crown): from
+  /// a camera outside the solids they are always behind that solid's own faces, so the
+  /// picture stays the same with fewer triangles. Solids are the shapes added whole (boxes,
+  /// prisms, cylinders, spheres...), also through Append of another builder.
+  MeshBuilder& DropBuriedFaces();
+
   Aabb ComputeBounds() const { return ComputeAabb(mesh_); }
   size_t TriangleCount() const { return mesh_.indices.size() / 3; }
   const MeshData& Mesh() const { return mesh_; }
@@ -98,9 +135,18 @@ class MeshBuilder {
   MeshData Take();
 
  private:
+  /// A closed solid among the triangles: indices [first, first + count).
+  struct Solid {
+    size_t first = 0, count = 0;
+  };
+  void AddSolid(size_t firstIndex);
+
   void EmitPolygon(std::span<const Vec3> points, Color color, const char* where);
+  MeshBuilder& Loft(std::span<const Vec2> profile, std::span<const LoftRing> rings, const LoftColorFn& color,
+                    const Mat4& placement, Hidden hidden, const char* where);
 
   MeshData mesh_;
+  std::vector<Solid> solids_;
 };
 
 }  // namespace ts::render

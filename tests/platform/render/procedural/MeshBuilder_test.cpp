@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -357,6 +358,43 @@ TEST(MeshBuilder, BadInputIsRefusedWithTheCallNamed) {
          b.Append(bad);
        },
        "Append: index count 2"},
+      {"box hiding a profile edge",
+       [](MeshBuilder& b) {
+         Hidden h;
+         b.AddBox({}, {1, 1, 1}, kGrey, Quat::Identity(), h.Edge(0));
+       },
+       "AddBox: a box has no profile edges"},
+      {"box hiding every face",
+       [](MeshBuilder& b) {
+         b.AddBox({}, {1, 1, 1}, kGrey, Quat::Identity(),
+                  {Side::kRight, Side::kLeft, Side::kTop, Side::kBottom, Side::kFront, Side::kBack});
+       },
+       "AddBox: hides every face"},
+      {"cylinder hiding a side",
+       [](MeshBuilder& b) {
+         b.AddCylinder({}, {0, 1, 0}, 1, 1, 8, kGrey, {Side::kTop});
+       },
+       "AddCylinder: can leave out only its end caps"},
+      {"cylinder hiding an edge",
+       [](MeshBuilder& b) {
+         Hidden h;
+         b.AddCylinder({}, {0, 1, 0}, 1, 1, 8, kGrey, h.Edge(2));
+       },
+       "AddCylinder: hides profile edge 2 of 0"},
+      {"prism edge past its profile",
+       [&](MeshBuilder& b) {
+         Hidden h;
+         b.AddPrism(square, 0, 1, kGrey, Mat4::Identity(), h.Edge(4));
+       },
+       "AddPrism: hides profile edge 4 of 4"},
+      {"prism hiding every face",
+       [&](MeshBuilder& b) {
+         Hidden h{Side::kFront, Side::kBack};
+         b.AddPrism(square, 0, 1, kGrey, Mat4::Identity(), h.Edge(0).Edge(1).Edge(2).Edge(3));
+       },
+       "AddPrism: hides every face"},
+      {"edge index below 0", [](MeshBuilder&) { Hidden{}.Edge(-1); }, "Hidden::Edge: edge index must be in 0..31"},
+      {"edge index past 31", [](MeshBuilder&) { Hidden{}.Edge(32); }, "Hidden::Edge: edge index must be in 0..31"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,6 +406,190 @@ TEST(MeshBuilder, BadInputIsRefusedWithTheCallNamed) {
       EXPECT_NE(std::string(e.what()).find(std::string("MeshBuilder::") + c.mentions), std::string::npos) << e.what();
     }
   }
+}
+
+// Outward normals of a mesh's faces, one per triangle.
+std::vector<Vec3> FaceNormals(const MeshData& m) {
+  std::vector<Vec3> n;
+  for (size_t t = 0; t < m.indices.size() / 3; ++t)
+    n.push_back(Cross(test::Corner(m, t, 1) - test::Corner(m, t, 0), test::Corner(m, t, 2) - test::Corner(m, t, 0))
+                    .Normalized());
+  return n;
+}
+size_t Facing(const MeshData& m, Vec3 dir) {
+  size_t k = 0;
+  for (Vec3 n : FaceNormals(m)) k += Dot(n, dir) > 0.999f ? 1 : 0;
+  return k;
+}
+
+TEST(MeshBuilder, HiddenFacesAreLeftOutOnlyWhereNamed) {
+  const Vec2 trapezoid[] = {{-2, 0}, {2, 0}, {1.5f, 0.5f}, {-1.5f, 0.5f}};  // edge 0 is the bottom
+  const Quat turn = Quat::Euler(0, 90, 0);  // the box's own right now faces back
+  struct Case {
+    const char* name;
+    std::function<void(MeshBuilder&)> build;
+    size_t triangles;
+    Vec3 gone;  // no face looks this way any more (zero: nothing checked)
+  };
+  Hidden bottomEdge;
+  bottomEdge.Edge(0);
+  const std::vector<Case> cases = {
+      {"box, nothing named", [](MeshBuilder& b) { b.AddBox({}, {1, 2, 3}, kGrey); }, 12, {}},
+      {"box without its bottom",
+       [](MeshBuilder& b) { b.AddBox({}, {1, 2, 3}, kGrey, Quat::Identity(), {Side::kBottom}); }, 10, -Vec3::Up()},
+      {"box without its front and top",
+       [](MeshBuilder& b) { b.AddBox({}, {1, 2, 3}, kGrey, Quat::Identity(), {Side::kFront, Side::kTop}); }, 8,
+       Vec3::Forward()},
+      {"turned box: sides named in its own frame",
+       [&](MeshBuilder& b) { b.AddBox({}, {1, 2, 3}, kGrey, turn, {Side::kRight}); }, 10, turn * Vec3::Right()},
+      {"cylinder without its far cap",
+       [](MeshBuilder& b) { b.AddCylinder({}, Vec3::Up(), 1, 2, 8, kGrey, {Side::kFront}); }, 16 + 6, Vec3::Up()},
+      {"prism without its bottom",
+       [&](MeshBuilder& b) { b.AddPrism(trapezoid, 0, 4, kGrey, Mat4::Identity(), bottomEdge); }, 10, -Vec3::Up()},
+      {"prism without its start cap",
+       [&](MeshBuilder& b) { b.AddPrism(trapezoid, 0, 4, kGrey, Mat4::Identity(), {Side::kBack}); }, 10,
+       -Vec3::Forward()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshBuilder b;
+    c.build(b);
+    EXPECT_EQ(b.TriangleCount(), c.triangles);
+    EXPECT_EQ(MeshProblem(b.Mesh()), "");
+    if (c.gone.LengthSq() == 0) {
+      EXPECT_TRUE(Watertight(b.Mesh()));
+      continue;
+    }
+    EXPECT_FALSE(Watertight(b.Mesh()));
+    EXPECT_EQ(Facing(b.Mesh(), c.gone), 0u);
+    EXPECT_GT(Facing(b.Mesh(), -c.gone), 0u) << "the opposite face went too";
+  }
+}
+
+// Buried-face fixtures: a solid, and where another one sits against it.
+struct BuriedCase {
+  const char* name;
+  std::function<void(MeshBuilder&)> build;
+  size_t kept;
+  std::function<bool(Vec3 centre, Vec3 normal)> dropped;  // which faces should go
+};
+
+TEST(MeshBuilder, DropsOnlyFacesBuriedInAnotherSolid) {
+  const Color glass{0.4f, 0.6f, 0.8f, 0.5f};
+  auto none = [](Vec3, Vec3) { return false; };
+  const Vec2 ell[] = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};  // concave
+  MeshBuilder sleeper;
+  sleeper.AddBox({0, 0.25f, 0}, {2, 0.5f, 0.3f}, kGrey);
+  MeshData rawSleeper = sleeper.Mesh();
+  const std::vector<BuriedCase> cases = {
+      {"box wholly inside another", [](MeshBuilder& b) {
+         b.AddBox({}, {4, 4, 4}, kGrey);
+         b.AddBox({0.5f, 0, 0}, {1, 1, 1}, kGrey);
+       },
+       12, [](Vec3 c, Vec3) { return std::fabs(c.x) < 1.5f && std::fabs(c.y) < 1.5f && std::fabs(c.z) < 1.5f; }},
+      {"box resting on a slab loses only its underside", [](MeshBuilder& b) {
+         b.AddBox({0, -0.5f, 0}, {4, 1, 4}, kGrey);
+         b.AddBox({0, 0.25f, 0}, {2, 0.5f, 0.3f}, kGrey);
+       },
+       22, [](Vec3 c, Vec3 n) { return std::fabs(c.y) < 1e-4f && n.y < -0.9f; }},
+      {"overlapping boxes lose the faces inside each other", [](MeshBuilder& b) {
+         b.AddBox({0, 0, 0}, {2, 2, 2}, kGrey);
+         b.AddBox({1.5f, 0, 0}, {2, 1, 1}, kGrey);
+       },
+       22, [](Vec3 c, Vec3) { return std::fabs(c.x - 0.5f) < 1e-4f; }},
+      {"a post through a slab keeps everything (each face reaches out)", [](MeshBuilder& b) {
+         b.AddBox({}, {4, 0.5f, 4}, kGrey);
+         b.AddBox({}, {0.2f, 3, 0.2f}, kGrey);
+       },
+       24, none},
+      {"a face lying along the other's edge is kept (it can win a depth tie)", [](MeshBuilder& b) {
+         b.AddBox({0, 0.05f, 0.5f}, {0.1f, 0.1f, 1}, kGrey);   // foot
+         b.AddBox({0, 0.3f, 0.5f}, {0.04f, 0.4f, 1}, kGrey);  // web on it, ends flush
+       },
+       24, none},
+      {"faces nearer the surface than the margin stay", [](MeshBuilder& b) {
+         b.AddBox({}, {2, 2, 2}, kGrey);
+         b.AddBox({0, 0, 0.98f}, {1, 1, 0.02f}, kGrey);  // 1 and 3 cm under the big box's front
+       },
+       22, [](Vec3 c, Vec3 n) { return std::fabs(c.z - 0.97f) < 1e-4f && n.z < -0.9f; }},
+      {"see-through solids bury nothing", [&](MeshBuilder& b) {
+         b.AddBox({}, {4, 4, 4}, glass);
+         b.AddBox({}, {1, 1, 1}, kGrey);
+       },
+       24, none},
+      {"an open solid buries nothing", [](MeshBuilder& b) {
+         b.AddBox({}, {4, 4, 4}, kGrey, Quat::Identity(), {Side::kTop});
+         b.AddBox({}, {1, 1, 1}, kGrey);
+       },
+       22, none},
+      {"a concave solid buries nothing", [&](MeshBuilder& b) {
+         b.AddPrism(ell, -2, 2, kGrey);
+         b.AddBox({0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, kGrey);
+       },
+       20 + 12, none},
+      {"solids appended from a builder, stretched and mirrored, still bury", [&](MeshBuilder& b) {
+         MeshBuilder slab;
+         slab.AddBox({0, -0.5f, 0}, {4, 1, 4}, kGrey);
+         b.Append(slab, Mat4::TRS({}, Quat::Identity(), {-1, 1, 2}));
+         b.Append(sleeper);
+       },
+       22, [](Vec3 c, Vec3 n) { return std::fabs(c.y) < 1e-4f && n.y < -0.9f; }},
+      {"a mesh appended as plain data is buried but buries nothing", [&](MeshBuilder& b) {
+         b.AddBox({0, -0.5f, 0}, {4, 1, 4}, kGrey);
+         b.Append(rawSleeper);
+         MeshData rawSlab;
+         MeshBuilder s2;
+         s2.AddBox({0, 3, 0}, {4, 1, 4}, kGrey);
+         rawSlab = s2.Take();
+         b.Append(rawSlab);
+         b.AddBox({0, 3.25f, 0}, {1, 0.5f, 1}, kGrey);  // half in the plain slab
+       },
+       12 + 10 + 12 + 12, [](Vec3 c, Vec3 n) { return std::fabs(c.y) < 1e-4f && n.y < -0.9f; }},
+  };
+  for (const BuriedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshBuilder whole;
+    c.build(whole);
+    MeshBuilder b;
+    c.build(b);
+    b.DropBuriedFaces();
+    EXPECT_EQ(b.TriangleCount(), c.kept);
+    EXPECT_EQ(MeshProblem(b.Mesh()), "");
+    // What stays is exactly the whole mesh's faces minus the expected ones, in order.
+    const MeshData& w = whole.Mesh();
+    const MeshData& m = b.Mesh();
+    size_t next = 0;
+    for (size_t t = 0; t < w.indices.size() / 3; ++t) {
+      Vec3 p[3] = {test::Corner(w, t, 0), test::Corner(w, t, 1), test::Corner(w, t, 2)};
+      Vec3 n = Cross(p[1] - p[0], p[2] - p[0]).Normalized();
+      if (c.dropped((p[0] + p[1] + p[2]) / 3.0f, n)) continue;
+      ASSERT_LT(next, m.indices.size() / 3) << "face " << t << " was dropped";
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(test::Corner(m, next, k), p[k]) << "face " << t;
+      ++next;
+    }
+    EXPECT_EQ(next, m.indices.size() / 3);
+    // Only the vertices still in use stay.
+    std::vector<bool> used(m.vertices.size(), false);
+    for (uint32_t i : m.indices) used[i] = true;
+    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+  }
+}
+
+TEST(MeshBuilder, DroppingTwiceChangesNothingMoreAndTakeForgetsTheSolids) {
+  MeshBuilder b;
+  b.AddBox({}, {4, 4, 4}, kGrey);
+  b.AddBox({}, {1, 1, 1}, kGrey);
+  b.AddBox({10, 0, 0}, {4, 4, 4}, kGrey);
+  b.DropBuriedFaces();
+  EXPECT_EQ(b.TriangleCount(), 24u);
+  // The untouched solids still bury what is added later.
+  b.AddBox({10, 0, 0}, {1, 1, 1}, kGrey);
+  b.DropBuriedFaces();
+  EXPECT_EQ(b.TriangleCount(), 24u);
+  b.Take();
+  b.AddBox({}, {1, 1, 1}, kGrey);
+  b.DropBuriedFaces();
+  EXPECT_EQ(b.TriangleCount(), 12u);
 }
 
 }  // namespace
