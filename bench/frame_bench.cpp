@@ -33,9 +33,11 @@
 
 #include "AllocCounter.h"
 #include "core/GameEnums.h"
+#include "driving/CabView.h"
 #include "driving/LevelManager.h"
 #include "driving/TrainController.h"
 #include "driving/TrainManager.h"
+#include "lineside/Signals.h"
 #include "platform/boot/Boot.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
@@ -117,9 +119,12 @@ struct Game {
   double levelFrameMs[3] = {};  // the level's first frames: the one its load shows, then the next two
   double loadingSecondMs = 0;    // the loading screen's second frame (the shader warm-up)
   double loadingMaxMs = 0;       // the loading screen's longest frame after that
+  int loadingFrames = 0;         // the loading screen's frames, the one that swaps the level in included
+  double loadingMs = 0;          // and their time
   bool level = false;
 
-  Game(int width, int height) : w(width), h(height) {
+  // standing: the train waits at the start instead of cruising (first shows).
+  Game(int width, int height, bool standing = false) : w(width), h(height) {
     const auto t0 = Clock::now();
     render::WindowDesc d;
     d.title = "frame bench";
@@ -156,7 +161,9 @@ struct Game {
     Frame();
     startupMs = Ms(Clock::now() - t0);
     const uint64_t loadingSerial = World::Get().sceneSerial();
+    const auto loading0 = Clock::now();
     for (int i = 1; World::Get().sceneSerial() == loadingSerial; ++i) {
+      loadingFrames = i;
       if (i > 60 * 30) {
         why = "the loading screen never loaded " + LevelName() + ": " + World::Get().lastLoadError();
         return;
@@ -167,7 +174,10 @@ struct Game {
       scene->Draw(w, h);
       window->Swap();
       const double ms = Ms(Clock::now() - t1);
-      if (swapped) levelFrameMs[0] = ms;
+      if (swapped) {
+        levelFrameMs[0] = ms;
+        loadingMs = Ms(Clock::now() - loading0);
+      }
       else if (i == 1) loadingSecondMs = ms;  // the shader warm-up
       else loadingMaxMs = std::max(loadingMaxMs, ms);
     }
@@ -182,8 +192,8 @@ struct Game {
     }
     // Long enough for any run; half throttle stays on the main line.
     LevelManager::instance->LevelTime = 1000000;
-    TrainController::instance->scrollbar->SetValue(0.5f);
-    for (int i = 0; i < 60 * 8; ++i) Frame();  // up to speed, every mesh uploaded
+    TrainController::instance->scrollbar->SetValue(standing ? 0.0f : 0.5f);
+    for (int i = 0; i < 60 * (standing ? 2 : 8); ++i) Frame();  // up to speed, every mesh uploaded
     level = true;
   }
   ~Game() {
@@ -301,12 +311,96 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
   st.counters["first_x_median"] = std::max({lf[0], lf[1], lf[2]}) / p.median;
   st.counters["loading_f2_ms"] = g->loadingSecondMs;
   st.counters["loading_max_ms"] = g->loadingMaxMs;
+  st.counters["loading_frames"] = g->loadingFrames;
+  st.counters["loading_ms"] = g->loadingMs;
   st.counters["rss_MiB"] = ResidentMiB();
   st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
   st.counters["texture_MiB"] = static_cast<double>(g->renderer->textureBytes()) / (1024.0 * 1024.0);
   st.counters["target_MiB"] = static_cast<double>(g->renderer->targetBytes()) / (1024.0 * 1024.0);
   st.counters["speed"] = TrainManager::instance ? TrainManager::instance->speed : -1;
   st.counters["render_scale"] = g->renderer->renderScale();
+}
+
+// What the level shows only later, each for the first time, in one game of its
+// own where the train stands at the start: the frames from the moment it is
+// asked for, against the median frame before it. Nothing the level can show
+// should be made in those frames (meshes, pictures, glyphs: allocations).
+constexpr int kShowFrames = 90;  // from the ask: the cab shows once the camera has glided in
+enum class Show { Cab, Signal, Ice, Pause, Crash };
+std::unique_ptr<Game> g_showGame;
+
+void FirstShow(benchmark::State& st, int w, int h, Show what) {
+  if (!g_showGame || g_showGame->w != w || g_showGame->h != h) {
+    g_game.reset();  // one window a process
+    g_showGame = std::make_unique<Game>(w, h, true);
+  }
+  Game* g = g_showGame.get();
+  if (!g->renderer || !g->level) {
+    st.SkipWithError(("not measured: " + g->why).c_str());
+    return;
+  }
+  TrainController& tc = *TrainController::instance;
+  auto object = [](const char* path) { return World::Get().FindByPath(path); };
+  constexpr int kBefore = 60;
+  std::vector<double> before;
+  for (int i = 0; i < kBefore; ++i) {
+    const auto t0 = Clock::now();
+    g->Frame();
+    before.push_back(Ms(Clock::now() - t0));
+  }
+  const size_t meshes0 = g->renderer->meshBytes(), textures0 = g->renderer->textureBytes();
+  const size_t allocs0 = bench::AllocationCount();
+  // What shows, and how it is asked for (as the game asks).
+  GameObject* shown = nullptr;
+  switch (what) {
+    case Show::Cab:
+      while (tc.camCount != 1) tc.CameraCheck();
+      if (auto* cv = TrainManager::instance ? TrainManager::instance->GetComponent<CabView>() : nullptr)
+        shown = cv->cab.get();
+      break;
+    case Show::Signal:
+      shown = SignalManager::instance ? SignalManager::instance->Green.get() : nullptr;
+      if (shown && !shown->activeSelf()) SignalManager::instance->ShowGreen();
+      else shown = nullptr;
+      break;
+    case Show::Ice:
+      shown = object("/Route/Ice/Ice");
+      if (shown) shown->SetActive(true);
+      break;
+    case Show::Pause:
+      tc.OnClick("PauseBtn");
+      shown = tc.PausePopUp.get();
+      break;
+    case Show::Crash:
+      LevelManager::instance->OnLevelFail();
+      TrainManager::instance->BlastEffect(TrainManager::instance->transform().position());
+      shown = tc.LF_PopUp.get();
+      break;
+  }
+  if (!shown) {
+    st.SkipWithError("nothing to show in this level");
+    return;
+  }
+  std::vector<double> after;
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    g->Frame();
+    after.push_back(Ms(Clock::now() - t0));
+  }
+  const double median = Of(before).median;
+  const double worst = *std::max_element(after.begin(), after.end());
+  st.counters["median_ms"] = median;
+  st.counters["worst_ms"] = worst;
+  st.counters["worst_x_median"] = worst / median;
+  st.counters["shown"] = shown->activeInHierarchy() ? 1 : 0;
+  st.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocs0);
+  st.counters["mesh_KiB_made"] = static_cast<double>(g->renderer->meshBytes() - meshes0) / 1024.0;
+  st.counters["texture_KiB_made"] = static_cast<double>(g->renderer->textureBytes() - textures0) / 1024.0;
+  st.counters["mesh_MiB"] = static_cast<double>(g->renderer->meshBytes()) / (1024.0 * 1024.0);
+  st.counters["texture_MiB"] = static_cast<double>(g->renderer->textureBytes()) / (1024.0 * 1024.0);
+  st.counters["rss_MiB"] = ResidentMiB();
+  if (what == Show::Cab) while (tc.camCount != 0) tc.CameraCheck();
+  if (what == Show::Pause) tc.OnClick("pResume");
 }
 
 // TS_FRAME_SIZE=1920x1080 measures that size instead of 1280x720 (one size a
@@ -337,6 +431,14 @@ void Register() {
                                    [w, h, v, frames](benchmark::State& st) { View(st, w, h, v, frames); })
           ->Iterations(frames)
           ->Unit(benchmark::kMillisecond);
+    static const std::pair<const char*, Show> kShows[] = {{"cab", Show::Cab},     {"signal", Show::Signal},
+                                                          {"ice", Show::Ice},     {"pause", Show::Pause},
+                                                          {"crash", Show::Crash}};
+    for (const auto& [name, what] : kShows)
+      benchmark::RegisterBenchmark((std::string("FirstShow/") + name + at).c_str(),
+                                   [w, h, what = what](benchmark::State& st) { FirstShow(st, w, h, what); })
+          ->Iterations(kShowFrames)
+          ->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -350,5 +452,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   ts::g_game.reset();
+  ts::g_showGame.reset();
   return 0;
 }

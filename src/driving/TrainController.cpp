@@ -68,11 +68,12 @@ void TrainController::Start() {
     Invoke("trainOnMuti", 10);
     return;
   }
-  int chosen = GameEnums::i_CurrentTrainSelected;
-  if (chosen < 0 || static_cast<size_t>(chosen) >= trains.size() || !trains[static_cast<size_t>(chosen)]) {
+  int chosen = ChosenTrain();
+  if (chosen < 0) {
     // A bad index would leave the level without a train; drive the first one instead.
-    LogError("driving", gameObject().Path() + ": TrainController.trains has no train " + std::to_string(chosen) + " (" +
-                            std::to_string(trains.size()) + " listed); driving train 0");
+    LogError("driving", gameObject().Path() + ": TrainController.trains has no train " +
+                            std::to_string(GameEnums::i_CurrentTrainSelected) + " (" + std::to_string(trains.size()) +
+                            " listed); driving train 0");
     chosen = 0;
   }
   // The chosen body goes live before the camera rig, so the rig's anchors are this train's.
@@ -80,6 +81,19 @@ void TrainController::Start() {
   EnableCameraRig();
   isPanicBrakes = false;
   count = 1;
+}
+
+int TrainController::ChosenTrain() const {
+  const int chosen = GameEnums::i_CurrentTrainSelected;
+  if (chosen < 0 || static_cast<size_t>(chosen) >= trains.size() || !trains[static_cast<size_t>(chosen)]) return -1;
+  return chosen;
+}
+
+void TrainController::NeverShown(std::vector<const GameObject*>& out) const {
+  // Start drives the first body when the choice is not in the list.
+  const int chosen = IsMulti ? -2 : std::max(ChosenTrain(), 0);
+  for (size_t i = 0; i < trains.size(); ++i)
+    if (trains[i] && static_cast<int>(i) != chosen) out.push_back(trains[i].get());
 }
 
 void TrainController::EnableCameraRig() {

@@ -48,6 +48,8 @@ class TrainController : public Component {
 
   void Start() override;
   void Update() override;
+  /// The train bodies that stay hidden: all but the chosen one (all in a race).
+  void NeverShown(std::vector<const GameObject*>& out) const override;
   void FixedUpdate() override;
 
   void BrakePressed();
@@ -67,6 +69,8 @@ class TrainController : public Component {
 
  private:
   void EnableCameraRig();
+  /// The index of the train body to drive, or -1 when the list has no such train.
+  int ChosenTrain() const;
   void ThroughLoading(const std::string& scene);
   static void ShowSprite(const Ref<Toggle>& button, const std::string& sprite);
 

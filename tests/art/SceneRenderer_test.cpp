@@ -11,6 +11,13 @@
 #include <iterator>
 #include <memory>
 
+#include "core/GameEnums.h"
+#include "driving/CabView.h"
+#include "driving/LevelManager.h"
+#include "driving/TrainController.h"
+#include "driving/TrainManager.h"
+#include "lineside/Signals.h"
+#include "platform/engine/ReflectionBuilder.h"
 #include "platform/image/Picture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Window.h"
@@ -277,6 +284,189 @@ TEST_F(SceneRendererTest, AStagedSceneIsMadeWhileItWaitsAndFirstShowsAsADirectLo
   for (size_t i = 0; i < staged.size(); ++i) differ += std::abs(staged[i] - direct[i]) > 2;
   EXPECT_EQ(differ, 0u) << "the staged scene looks different";
   EXPECT_EQ(renderer_->lastError(), "");
+}
+
+// Keeps all but one of its options hidden for good, as a level keeps the
+// trains the player did not pick.
+class PicksOne : public Component {
+  TS_COMPONENT(PicksOne, Component)
+ public:
+  std::vector<Ref<GameObject>> options;
+  int picked = 0;
+  void NeverShown(std::vector<const GameObject*>& out) const override {
+    for (size_t i = 0; i < options.size(); ++i)
+      if (static_cast<int>(i) != picked && options[i]) out.push_back(options[i].get());
+  }
+};
+TS_REFLECT(PicksOne) {
+  c.Field("options", &PicksOne::options);
+  c.Field("picked", &PicksOne::picked);
+}
+
+// What shows only in play: a hidden lamp on a post, a body switched off, a
+// hidden pop-up with a picture and a title at a size nothing else uses, and
+// the picked one of two hidden alternatives (the other stays hidden for good).
+const char* kLater = R"({"objects": [
+  {"name": "Eye", "position": [0, 3, -12], "components": [{"type": "Camera"}]},
+  {"name": "Post", "components": [{"type": "MeshRenderer", "mesh": "signal_post"}], "children": [
+    {"name": "Lamp", "active": false, "position": [0, 3, 0], "components": [{"type": "MeshRenderer", "mesh": "lamp_green"}]}
+  ]},
+  {"name": "Beast", "position": [3, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "cow", "enabled": false}]},
+  {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Popup", "active": false, "children": [
+      {"name": "Icon", "components": [{"type": "Image", "sprite": "pause", "size": [120, 120]}]},
+      {"name": "Title", "position": [0, 150, 0],
+       "components": [{"type": "Text", "text": "PAUSED", "fontSize": 150, "size": [900, 200]}]}
+    ]}
+  ]},
+  {"name": "Choice", "components": [{"type": "PicksOne", "options": ["/Options/A", "/Options/B"], "picked": 1}]},
+  {"name": "Options", "children": [
+    {"name": "A", "active": false, "position": [-4, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "loco_7"}],
+     "children": [{"name": "Inside", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cab_7"}]}]},
+    {"name": "B", "active": false, "position": [4, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "loco_6"}],
+     "children": [{"name": "Inside", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cab_6"}]}]}
+  ]}
+]})";
+
+TEST_F(SceneRendererTest, WhatShowsOnlyInPlayIsMadeBeforeItShowsAndTheUnpickedIsNot) {
+  struct KeepScreen {
+    int w = Screen::width, h = Screen::height;
+    ~KeepScreen() { Screen::width = w, Screen::height = h; }
+  } keep;
+  Screen::width = 320;
+  Screen::height = 240;
+  const std::string path = TempPath("later.json");
+  std::ofstream(path) << kLater;
+  // Through the loading screen's wait, and loaded at once (the swap makes it).
+  for (const bool staged : {true, false}) {
+    SCOPED_TRACE(staged ? "staged load" : "direct load");
+    std::string err;
+    scene_.reset();
+    renderer_.reset();
+    renderer_ = render::Renderer::Create(&err);
+    ASSERT_TRUE(renderer_) << err;
+    scene_ = std::make_unique<SceneRenderer>(*renderer_);
+    LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
+    Draw();
+    if (staged) {
+      AsyncHandle op = World::Get().LoadSceneAsync(path);
+      for (int frames = 0; frames < 100 && !op->isDone; ++frames) {
+        Frames(1);
+        if (!op->isDone) Draw();
+      }
+      ASSERT_TRUE(op->isDone);
+    } else {
+      ASSERT_TRUE(World::Get().LoadSceneNow(path, &err)) << err;
+    }
+    // What the wait did not get to is made in the first frames, a share a frame.
+    Draw();
+    for (int frames = 0; frames < 100 && scene_->Preparing(); ++frames) {
+      Frames(1);
+      Draw();
+    }
+    EXPECT_FALSE(scene_->Preparing());
+    Frames(1);
+    const long before = Draw();
+    for (const char* mesh : {"lamp_green", "cow", "loco_6", "cab_6"}) EXPECT_TRUE(scene_->MeshMade(mesh)) << mesh;
+    for (const char* mesh : {"loco_7", "cab_7"}) EXPECT_FALSE(scene_->MeshMade(mesh)) << mesh << " stays hidden";
+    const size_t meshes = renderer_->meshBytes(), textures = renderer_->textureBytes();
+    World& w = World::Get();
+    w.FindByPath("/Post/Lamp")->SetActive(true);
+    w.FindByPath("/Beast")->GetComponent<MeshRenderer>()->SetEnabled(true);
+    w.FindByPath("/Hud/Popup")->SetActive(true);
+    w.FindByPath("/Options/B")->SetActive(true);
+    w.FindByPath("/Options/B/Inside")->SetActive(true);
+    Frames(1);
+    const long shown = Draw();
+    EXPECT_GE(shown, before + Triangles("lamp_green") + Triangles("cow") + Triangles("loco_6") + Triangles("cab_6"))
+        << "not all drawn";
+    EXPECT_EQ(renderer_->meshBytes(), meshes) << "a mesh was made in the frame it first showed";
+    EXPECT_EQ(renderer_->textureBytes(), textures) << "a picture or a font size was made in the frame it first showed";
+    // The alternative left hidden was never made: showing it anyway makes it then.
+    w.FindByPath("/Options/A")->SetActive(true);
+    Frames(1);
+    Draw();
+    EXPECT_GT(renderer_->meshBytes(), meshes);
+    EXPECT_TRUE(scene_->MeshMade("loco_7"));
+    EXPECT_EQ(renderer_->lastError(), "");
+  }
+}
+
+// The heaviest level as the loading screen loads it, with a train other than
+// the first picked: its body, cab and head-light, the signal's other lamp, the
+// ice and the crash's puffs are made while the level waits; the other eight
+// trains are not. Showing each of them later makes nothing.
+TEST_F(SceneRendererTest, Level2MakesWhatItCanShowWhileItWaitsAndNotTheTrainsNotPicked) {
+  struct KeepChoice {
+    int train = GameEnums::i_CurrentTrainSelected;
+    ~KeepChoice() { GameEnums::i_CurrentTrainSelected = train; }
+  } keep;
+  GameEnums::i_CurrentTrainSelected = 5;
+  LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
+  Draw();
+  AsyncHandle op = World::Get().LoadSceneAsync("Level2");
+  for (int frames = 0; frames < 600 && !op->isDone; ++frames) {
+    Frames(1);
+    if (!op->isDone) Draw();
+  }
+  ASSERT_TRUE(op->isDone) << World::Get().lastLoadError();
+  for (int frames = 0; frames < 100 && scene_->Preparing(); ++frames) {
+    Frames(1);
+    Draw();
+  }
+  for (const char* mesh : {"loco_5", "coach_5", "cab_5", "wheel", "headlight_pool", "lamp_green", "go_sign",
+                           "ice_patch", "explosion_puff", "smoke_puff"})
+    EXPECT_TRUE(scene_->MeshMade(mesh)) << mesh;
+  for (int t = 0; t < 9; ++t) {
+    if (t == 5) continue;
+    const std::string n = std::to_string(t);
+    EXPECT_FALSE(scene_->MeshMade("cab_" + n)) << "train " << t << " is never shown";
+    EXPECT_FALSE(scene_->MeshMade("coach_" + n)) << "train " << t << " is never shown";
+    if (t != 3) {  // the other train on the line has the same body
+      EXPECT_FALSE(scene_->MeshMade("loco_" + n)) << "train " << t << " is never shown";
+    }
+  }
+  Frames(2);
+  Draw();
+  Draw();
+  ASSERT_TRUE(TrainController::instance && TrainManager::instance && SignalManager::instance && LevelManager::instance);
+  const size_t meshes = renderer_->meshBytes();
+  TrainController& tc = *TrainController::instance;
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      Draw();
+    }
+  };
+  while (tc.camCount != 1) tc.CameraCheck();
+  run(90);
+  EXPECT_TRUE(TrainManager::instance->GetComponent<CabView>()->inside) << "the cab never showed";
+  tc.LightCheck();
+  SignalManager::instance->ShowGreen();
+  World::Get().FindByPath("/Route/Ice/Ice")->SetActive(true);
+  run(2);
+  LevelManager::instance->OnLevelFail();
+  TrainManager::instance->BlastEffect(TrainManager::instance->transform().position());
+  run(2);
+  EXPECT_EQ(renderer_->meshBytes(), meshes) << "a mesh was made in play";
+  EXPECT_EQ(renderer_->lastError(), "");
+}
+
+// A title popping in grows from nothing by its own scale: every size it passes
+// through draws from the glyphs of its full size, none makes an atlas of its own.
+TEST_F(SceneRendererTest, TextShrunkByItsOwnScaleDrawsFromItsFullSizesGlyphs) {
+  LoadText(R"({"objects": [{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Title", "components": [{"type": "Text", "text": "LEVEL FAILED", "fontSize": 120, "size": [900, 160]}]}
+  ]}]})");
+  Draw();
+  const size_t textures = renderer_->textureBytes();
+  GameObject* title = World::Get().FindByPath("/Hud/Title");
+  for (float s : {0.05f, 0.2f, 0.37f, 0.5f, 0.66f, 0.81f, 0.95f, 1.0f}) {
+    title->localScale = Vec3{s, s, 1};
+    Draw();
+    EXPECT_GT(scene_->stats().drawCalls, 0) << "scale " << s;
+    EXPECT_EQ(renderer_->textureBytes(), textures) << "scale " << s << " made glyphs of another size";
+  }
 }
 
 }  // namespace

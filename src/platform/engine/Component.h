@@ -61,6 +61,11 @@ class Component : public Handled {
   /// A finger pressed and released on this object's collider.
   virtual void OnTap() {}
   virtual void OnApplicationPause(bool) {}
+  /// Hidden objects of this component's scene that it keeps hidden for the
+  /// whole run (the alternatives it did not pick). Asked before Awake, while a
+  /// scene is readied: everything else hidden may show in play and is made
+  /// ahead, these are not.
+  virtual void NeverShown(std::vector<const GameObject*>& /*out*/) const {}
 
   // --- delays (game time) ---
   /// Calls the bindable operation `method` (no arguments) after `delay` seconds.

@@ -125,6 +125,33 @@ float FontBucket::Kerning(uint32_t prev, uint32_t cp) {
   });
 }
 
+void FontBucket::PrepareKerning(std::string_view text) {
+  auto digit = [](uint32_t cp) { return cp >= '0' && cp <= '9'; };
+  bool digitPairs = false;
+  uint32_t prev = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '\n') {
+      ++i;
+      prev = 0;
+      continue;
+    }
+    const uint32_t cp = NextCodepoint(text, i);
+    if (cp < 0x20) continue;
+    if (prev) {
+      Kerning(prev, cp);
+      for (uint32_t d = '0'; d <= '9'; ++d) {
+        if (digit(prev)) Kerning(d, cp);
+        if (digit(cp)) Kerning(prev, d);
+      }
+      digitPairs = digitPairs || (digit(prev) && digit(cp));
+    }
+    prev = cp;
+  }
+  if (digitPairs)
+    for (uint32_t a = '0'; a <= '9'; ++a)
+      for (uint32_t b = '0'; b <= '9'; ++b) Kerning(a, b);
+}
+
 // Zeroed a band at a time: a whole atlas of zeros would keep megabytes of
 // scratch alive for the rest of the run.
 void FontBucket::ClearAtlas() {
@@ -219,8 +246,16 @@ void Renderer::PrepareText(std::string_view utf8, float sizePx) {
   detail::FontBucket* font = d.Font(sizePx);
   if (!font) return;
   font->RecoverIfFull();
+  bool digits = false;
   for (size_t i = 0; i < utf8.size();)
-    if (const uint32_t cp = NextCodepoint(utf8, i); cp >= 0x20) font->Glyph(cp);
+    if (const uint32_t cp = NextCodepoint(utf8, i); cp >= 0x20) {
+      font->Glyph(cp);
+      digits = digits || (cp >= '0' && cp <= '9');
+    }
+  // A number shown here may change to any other.
+  if (digits)
+    for (uint32_t d = '0'; d <= '9'; ++d) font->Glyph(d);
+  font->PrepareKerning(utf8);
 }
 
 std::string FindUiFont(std::string* err) {

@@ -4,6 +4,7 @@
 // it, so the pixels stay those of the call order.
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -241,10 +242,11 @@ void Renderer::DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, fl
   d.EndShape();
 }
 
-void Renderer::DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align) {
+void Renderer::DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align,
+                        float atlasPx) {
   LeakScope quiet;
   Impl& d = *impl_;
-  FontBucket* font = d.Font(sizePx);
+  FontBucket* font = d.Font(std::max(sizePx, atlasPx));
   if (!font || utf8.empty()) return;
   d.BeginShape(font->texture(), kUiGlyph, true);
   const float scale = sizePx / static_cast<float>(font->px());

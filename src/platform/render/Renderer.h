@@ -119,11 +119,16 @@ class Renderer {
   /// The same rect turned by `degrees` (counter-clockwise) about the pixel (pivotX, pivotY).
   void DrawRectRotated(Rect r, Color c, TextureId tex, float degrees, float pivotX, float pivotY,
                        float cornerRadius = 0);
-  /// y is the baseline of the first line; '\n' starts a new line.
-  void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align = TextAlign::Left);
+  /// y is the baseline of the first line; '\n' starts a new line. Glyphs come
+  /// from the atlas for `atlasPx` when that is larger (text shrunk for a while,
+  /// as in a pop-in, keeps its own glyphs instead of making a size a frame).
+  void DrawText(const std::string& utf8, float x, float y, float sizePx, Color c, TextAlign align = TextAlign::Left,
+                float atlasPx = 0);
   float MeasureText(const std::string& utf8, float sizePx);
   /// Puts the glyphs of `utf8` at this size into the atlas now, between frames,
-  /// so the frame that first draws them does not stop to rasterise them.
+  /// so the frame that first draws them does not stop to rasterise them; with
+  /// every digit and the kerning of its pairs when it holds a number (a
+  /// counter's digits change in play).
   void PrepareText(std::string_view utf8, float sizePx);
   void EndFrame();
 

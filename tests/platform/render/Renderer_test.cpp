@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/render/PngIo.h"
+#include "support/AllocWatch.h"
 #include "platform/render/Window.h"
 
 namespace ts::render {
@@ -688,6 +689,28 @@ TEST_F(RendererTest, GlyphAtlasGrowsAndTextQueuedBeforeStillShows) {
   EXPECT_GT(lit, 1500) << "the text is missing";
   EXPECT_EQ(differ, 0) << "text queued before the atlas grew drew other pixels";
   EXPECT_EQ(r().lastError(), error);
+}
+
+// Text made ahead (as a loading screen does) draws without the heap, even as
+// a counter's digits change to pairs it has not shown yet.
+TEST_F(RendererTest, PreparedCountersChangeTheirDigitsWithoutTheHeap) {
+  if (!test::AllocWatch::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
+  const float size = 72;  // a size no other test here uses: nothing is remembered for it yet
+  r().PrepareText("Coins: 1000\n12:30", size);
+  const std::vector<std::string> later = {"Coins: 7", "Coins: 98", "Coins: 4756", "Coins: 31052", "47:19", "8:06"};
+  // Once with the prepared text alone, so the frame's own buffers have grown.
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  for (size_t i = 0; i < later.size(); ++i) r().DrawText(i < 4 ? "Coins: 1000" : "12:30", 10, 100, size, {1, 1, 1, 1});
+  r().EndFrame();
+  r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
+  int events = 0;
+  {
+    test::AllocWatch watch;
+    for (const std::string& s : later) r().DrawText(s, 10, 100, size, {1, 1, 1, 1});
+    events = watch.count();
+  }
+  r().EndFrame();
+  EXPECT_EQ(events, 0) << "drawing the changed counters went to the heap";
 }
 
 TEST_F(RendererTest, OverlayDrawsInCallOrderOverTheScene) {

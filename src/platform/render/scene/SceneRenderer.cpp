@@ -43,6 +43,9 @@ Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a
 
 // A staged scene's share of work a frame: the loading screen's frames stay short.
 constexpr std::chrono::milliseconds kStagingBudget{6};
+constexpr std::chrono::milliseconds kLaterBudget{4};
+// What a swapped-in scene still has to make of its hidden objects, a frame.
+constexpr std::chrono::milliseconds kLeftoverBudget{1};
 
 // The power of two (64..512) a sprite is drawn at for `pixels` on screen; 0 for
 // a downloaded picture, which goes up at its own size.
@@ -262,30 +265,43 @@ void SceneRenderer::RebuildStatic() {
   }
 }
 
-void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
+void SceneRenderer::PlanStaging(const std::vector<const GameObject*>& roots) {
   using Kind = StageItem::Kind;
   stage_.clear();
-  stageNext_ = 0;
+  later_.clear();
+  stageNext_ = laterNext_ = 0;
+  std::vector<StageItem>* into = &stage_;
+  // Hidden objects are made too: a lamp, a sign, a cab, a pop-up or a spawned
+  // template shows in play without warning, and making it then is a hitch.
+  // Only what a component says stays hidden for the whole run is left out.
+  std::vector<const GameObject*> never;
+  auto ask = [&](auto& self, const GameObject& o) -> void {
+    for (auto& c : o.components()) c->NeverShown(never);
+    for (auto& ch : o.children()) self(self, *ch);
+  };
+  for (const GameObject* r : roots) ask(ask, *r);
+  std::sort(never.begin(), never.end());
   std::set<std::string> meshes;
   std::set<std::pair<std::string, int>> sprites;
-  std::map<float, std::string> glyphs;  // characters by size in pixels
+  std::map<float, std::string> glyphs, laterGlyphs;  // characters by size in pixels, one text a line
   auto mesh = [&](const std::string& name, bool withFar) {
     if (name.empty()) return;
-    if (!meshes_.count(name) && meshes.insert(name).second) stage_.push_back({Kind::Mesh, name, {}, 0});
+    if (!meshes_.count(name) && meshes.insert(name).second) into->push_back({Kind::Mesh, name, {}, 0});
     if (withFar) {
       const std::string far = art::FarVersion(name);
-      if (far != name && !meshes_.count(far) && meshes.insert(far).second) stage_.push_back({Kind::Mesh, far, {}, 0});
+      if (far != name && !meshes_.count(far) && meshes.insert(far).second) into->push_back({Kind::Mesh, far, {}, 0});
     }
   };
   auto sprite = [&](const std::string& name, float pixels) {
     if (name.empty()) return;
     const int size = SpriteSize(name, pixels);
     if (!sprites_.count(SpriteKey{name, size}) && sprites.insert({name, size}).second)
-      stage_.push_back({Kind::Sprite, name, {}, pixels});
+      into->push_back({Kind::Sprite, name, {}, pixels});
   };
-  auto widget = [&](const Widget& w) {
+  // Hidden ones are made as well, see-through or not: they may fade in.
+  auto widget = [&](const Widget& w, bool hidden) {
     const ScreenRect r = w.ScreenRectPx();
-    if (w.EffectiveAlpha() <= 0.001f || r.w <= 0 || r.h <= 0) return;
+    if ((!hidden && w.EffectiveAlpha() <= 0.001f) || r.w <= 0 || r.h <= 0) return;
     if (auto* img = dynamic_cast<const Image*>(&w)) {
       sprite(img->sprite, std::max(r.w, r.h));
     } else if (auto* t = dynamic_cast<const Text*>(&w)) {
@@ -293,22 +309,26 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
       const Canvas* cv = t->canvas();
       const Text::Layout& laid = t->Laid();
       // Counters are set when the scene starts: their digits are made too.
-      std::string& chars = glyphs[laid.fontSize * (cv ? cv->ScaleFactor() : 1)];
+      std::string& chars = (hidden ? laterGlyphs : glyphs)[laid.fontSize * (cv ? cv->ScaleFactor() : 1)];
       if (chars.empty()) chars = "0123456789";
+      chars += '\n';
       chars += laid.lines;
     } else if (auto* sl = dynamic_cast<const Slider*>(&w)) {
       sprite("circle", HandleSide(*sl, r));
     }
   };
   bool dressed = false;  // a drawn rail or scenery: the scene renderer lays the dressing
-  auto walk = [&](auto& self, const GameObject& o) -> void {
-    if (!o.activeSelf()) return;
+  // First what shows from the start, in the order it always was made (meshes
+  // made in another order draw coplanar faces the other way round); then what
+  // is hidden or switched off, a body hidden while the cab shows included.
+  auto walk = [&](auto& self, const GameObject& o, bool hidden) -> void {
+    if (hidden ? std::binary_search(never.begin(), never.end(), &o) : !o.activeSelf()) return;
     for (auto& c : o.components()) {
-      if (!c->enabled()) continue;
+      if (!hidden && !c->enabled()) continue;
       if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
         if (mr->texture.empty()) mesh(mr->mesh, mr->isStatic);
         else if (!textured_.count(TexturedKey{mr->mesh, mr->texture, mr->textureRepeat}))
-          stage_.push_back({Kind::TexturedMesh, mr->mesh, mr->texture, mr->textureRepeat});
+          into->push_back({Kind::TexturedMesh, mr->mesh, mr->texture, mr->textureRepeat});
       } else if (auto* rc = dynamic_cast<const RailCollider*>(c.get())) {
         dressed = dressed || rc->drawTrack;
       } else if (auto* sc = dynamic_cast<const Scenery*>(c.get())) {
@@ -316,12 +336,12 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
         mesh(sc->groundNear, true);
         mesh(sc->groundFar, true);
       } else if (auto* w = dynamic_cast<const Widget*>(c.get())) {
-        widget(*w);
+        widget(*w, hidden);
       }
     }
-    for (auto& ch : o.children()) self(self, *ch);
+    for (auto& ch : o.children()) self(self, *ch, hidden);
   };
-  for (auto& ch : stagedRoot.children()) walk(walk, *ch);
+  for (const GameObject* r : roots) walk(walk, *r, false);
   if (dressed) {
     const art::Dressing& d = art::GetDressing();
     mesh(d.trackPiece, true);
@@ -331,27 +351,64 @@ void SceneRenderer::PlanStaging(const GameObject& stagedRoot) {
     mesh(d.groundFar, true);
   }
   for (auto& [size, chars] : glyphs) stage_.push_back({Kind::Glyphs, std::move(chars), {}, size});
+  into = &later_;
+  for (const GameObject* r : roots) walk(walk, *r, true);
+  for (auto& [size, chars] : laterGlyphs) later_.push_back({Kind::Glyphs, std::move(chars), {}, size});
+}
+
+void SceneRenderer::MakeStaged(const StageItem& it) {
+  using Kind = StageItem::Kind;
+  switch (it.kind) {
+    case Kind::Mesh: Mesh(it.name); break;
+    case Kind::TexturedMesh: TexturedMesh(it.name, it.texture, it.value); break;
+    case Kind::Sprite: Sprite(it.name, it.value); break;
+    case Kind::Glyphs: r_.PrepareText(it.name, it.value); break;
+  }
 }
 
 bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
-  using Kind = StageItem::Kind;
   const uint64_t serial = World::Get().stagedSerial();
   if (stagedFor_ != serial) {
     stagedFor_ = serial;
-    PlanStaging(staged);
+    readyFor_ = 0;
+    std::vector<const GameObject*> roots;
+    for (auto& ch : staged.children()) roots.push_back(ch.get());
+    PlanStaging(roots);
   }
-  if (stageNext_ >= stage_.size()) return true;
-  const auto until = std::chrono::steady_clock::now() + kStagingBudget;
-  do {
-    const StageItem& it = stage_[stageNext_++];
-    switch (it.kind) {
-      case Kind::Mesh: Mesh(it.name); break;
-      case Kind::TexturedMesh: TexturedMesh(it.name, it.texture, it.value); break;
-      case Kind::Sprite: Sprite(it.name, it.value); break;
-      case Kind::Glyphs: r_.PrepareText(it.name, it.value); break;
-    }
-  } while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
+  // What may show later never holds the swap back (the loading screen stays
+  // up as long as it did): it has a share of its own beside what shows first,
+  // and what is left of it is made in the scene's first frames.
+  if (stageNext_ >= stage_.size()) {
+    readyFor_ = serial;
+    return true;
+  }
+  {
+    const auto until = std::chrono::steady_clock::now() + kStagingBudget;
+    do MakeStaged(stage_[stageNext_++]);
+    while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
+  }
+  MakeSome(later_, laterNext_, kLaterBudget);
   return false;
+}
+
+void SceneRenderer::MakeSome(const std::vector<StageItem>& items, size_t& next, std::chrono::milliseconds budget) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  while (next < items.size() && std::chrono::steady_clock::now() < until) MakeStaged(items[next++]);
+}
+
+void SceneRenderer::SceneSwapped() {
+  const bool prepared = readyFor_ != 0 && readyFor_ == stagedFor_;
+  readyFor_ = 0;
+  leftover_.clear();
+  leftoverNext_ = 0;
+  if (prepared) {
+    leftover_.assign(later_.begin() + static_cast<std::ptrdiff_t>(std::min(laterNext_, later_.size())), later_.end());
+    return;
+  }
+  // A direct load had no wait to make things in: what its hidden objects draw is
+  // made right after its first frame (which makes what shows, in its own order)
+  // rather than in the middle of play.
+  prepareAfterDraw_ = true;
 }
 
 namespace {
@@ -366,7 +423,8 @@ void SceneRenderer::Draw(int w, int h) {
   if (builtFor_ != world.sceneSerial()) {
     builtFor_ = world.sceneSerial();
     stage_ = {};  // a staged scene has been swapped in; one still waiting is planned again
-    stageNext_ = 0;
+    later_ = {};
+    stageNext_ = laterNext_ = 0;
     stagedFor_ = 0;
     RebuildStatic();
   }
@@ -467,6 +525,22 @@ void SceneRenderer::Draw(int w, int h) {
   }
   DrawWidgets();
   r_.EndFrame();
+  if (leftoverNext_ < leftover_.size()) {
+    // A share a frame, between frames (glyphs cannot go in mid-frame).
+    MakeSome(leftover_, leftoverNext_, kLeftoverBudget);
+    if (leftoverNext_ >= leftover_.size()) leftover_ = {};
+  }
+  if (prepareAfterDraw_) {
+    prepareAfterDraw_ = false;
+    std::vector<const GameObject*> roots;
+    for (auto& r : world.roots()) roots.push_back(r.get());
+    PlanStaging(roots);
+    for (const StageItem& it : stage_) MakeStaged(it);
+    for (const StageItem& it : later_) MakeStaged(it);
+    stage_ = {};
+    later_ = {};
+    stageNext_ = laterNext_ = 0;
+  }
 }
 
 void SceneRenderer::DrawWidgets() {
@@ -512,8 +586,11 @@ void SceneRenderer::DrawWidget(Widget& w, float k) {
     float y = r.y + r.h * 0.5f + (lines - 1) * size * 0.6f - size * 0.36f;
     Color c = t->color;
     c.a *= alpha;
-    if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al);
-    r_.DrawText(laid.lines, x, y, size, c, al);
+    // Shrunk by its own scale (popping in): drawn from the glyphs of its full size.
+    const float scaleY = o.localScale.y;
+    const float atlas = scaleY > 0 && scaleY < 1 ? size / scaleY : 0;
+    if (t->shadow) r_.DrawText(laid.lines, x + size * 0.06f, y - size * 0.06f, size, {0, 0, 0, 0.45f * c.a}, al, atlas);
+    r_.DrawText(laid.lines, x, y, size, c, al, atlas);
   } else if (auto* s = dynamic_cast<Slider*>(&w)) {
     const bool vertical = s->direction == SliderDirection::BottomToTop || s->direction == SliderDirection::TopToBottom;
     const float radius = (vertical ? r.w : r.h) * 0.5f;

@@ -6,6 +6,7 @@
 // frame, so the frame that first shows the scene draws like any other.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,9 +36,17 @@ class SceneRenderer final : public EngineSystem {
   render::Renderer& renderer() { return r_; }
   /// Static chunks of the current scene (for tests and figures).
   size_t staticChunkCount() const { return chunks_.size(); }
+  /// Whether the current scene still has hidden objects' things to make (the
+  /// share its first frames carry).
+  bool Preparing() const { return leftoverNext_ < leftover_.size() || prepareAfterDraw_; }
+  /// Whether the mesh `name` has been made (for tests and figures).
+  bool MeshMade(const std::string& name) const { return meshes_.count(name) != 0; }
   /// Makes a share of the staged scene's meshes, pictures and glyphs (a few
   /// milliseconds' worth); true once there is nothing left to make.
   bool ReadyForStagedScene(const GameObject& staged) override;
+  /// After a direct load, has what the scene's hidden objects will draw made
+  /// after its first frame.
+  void SceneSwapped() override;
 
  private:
   // A piece of standing scenery: one copy of a shared mesh. Copies of one mesh
@@ -95,7 +104,12 @@ class SceneRenderer final : public EngineSystem {
     std::string name, texture;  ///< Glyphs: the characters
     float value = 0;            ///< TexturedMesh: repeat; Sprite: pixels; Glyphs: size in pixels
   };
-  void PlanStaging(const GameObject& stagedRoot);
+  // What the trees under `roots` can draw and is not made yet: what shows from
+  // the start into stage_, what is hidden into later_ (except what a component
+  // says it never shows).
+  void PlanStaging(const std::vector<const GameObject*>& roots);
+  void MakeStaged(const StageItem& it);
+  void MakeSome(const std::vector<StageItem>& items, size_t& next, std::chrono::milliseconds budget);
   void DrawWidgets();
   void DrawWidget(Widget& w, float canvasScale);
 
@@ -115,8 +129,12 @@ class SceneRenderer final : public EngineSystem {
   std::vector<RailLineRenderer*> lines_;
   RailLineMeshes railLines_{r_};
   uint64_t stagedFor_ = 0;  // World::stagedSerial() the plan is for
-  std::vector<StageItem> stage_;
-  size_t stageNext_ = 0;
+  uint64_t readyFor_ = 0;   // the staged scene whose plan is all made
+  bool prepareAfterDraw_ = false;  // a direct load's hidden objects: after its first frame
+  std::vector<StageItem> stage_, later_;  // what shows from the start; what is hidden
+  size_t stageNext_ = 0, laterNext_ = 0;
+  std::vector<StageItem> leftover_;  // of later_, what the swap came before
+  size_t leftoverNext_ = 0;
   std::string scratch_;
 };
 
