@@ -17,11 +17,13 @@ void RegisterMeshes() {
     for (int i = 0; i < count; ++i)
       add(std::string(prefix) + std::to_string(i) + std::string(suffix), [fn, i](MeshBuilder& b) { fn(i, b); });
   };
-  numbered("loco_", 9, kit::Locomotive);
-  // The driver sits inside the cab: it keeps every face.
-  for (int i = 0; i < 9; ++i)
+  // The driving cameras can end up inside the train (the cab view rides in it): its
+  // bodies keep every face.
+  for (int i = 0; i < 9; ++i) {
+    Register("loco_" + std::to_string(i), [i](MeshBuilder& b) { kit::Locomotive(i, b); }, SeenFrom::kInside);
     Register("cab_" + std::to_string(i), [i](MeshBuilder& b) { kit::LocomotiveCab(i, b); }, SeenFrom::kInside);
-  numbered("coach_", 9, kit::Coach);
+    Register("coach_" + std::to_string(i), [i](MeshBuilder& b) { kit::Coach(i, b); }, SeenFrom::kInside);
+  }
   add("wheel", kit::Wheel);
   add("bogie", kit::Bogie);
   add("rail_straight_10", kit::RailStraight10);

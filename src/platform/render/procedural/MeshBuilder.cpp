@@ -669,14 +669,12 @@ MeshBuilder& MeshBuilder::DropBuriedFaces() {
   const std::vector<Vertex>& vs = mesh_.vertices;
   const std::vector<uint32_t>& ix = mesh_.indices;
   const size_t triangles = ix.size() / 3;
-  std::vector<int> owner(triangles, -1);
   std::vector<Hull> hulls;
   for (size_t si = 0; si < solids_.size(); ++si) {
     const Solid& s = solids_[si];
     Hull h{si, vs[ix[s.first]].pos, vs[ix[s.first]].pos, 0, {}};
     bool opaque = true;
     for (size_t i = s.first; i < s.first + s.count; i += 3) {
-      owner[i / 3] = static_cast<int>(si);
       const Vec3 a = vs[ix[i]].pos, b = vs[ix[i + 1]].pos, c = vs[ix[i + 2]].pos;
       for (size_t k = 0; k < 3; ++k) {
         const Vec3 p = vs[ix[i + k]].pos;
@@ -714,16 +712,19 @@ MeshBuilder& MeshBuilder::DropBuriedFaces() {
 
   // A face is buried when it lies inside a hull, at least kBuriedMargin from each of the
   // hull's faces except one it rests on facing in (a sleeper's underside on the deck). Any
-  // ray to its front then crosses that much of the solid first, so even far off, where
-  // depth is coarse, the solid's own face stays nearer.
+  // ray to its front then crosses that much of the solid first, so the solid's own face is
+  // nearer.
   auto buried = [&](size_t t) {
     const Vec3 p[3] = {vs[ix[3 * t]].pos, vs[ix[3 * t + 1]].pos, vs[ix[3 * t + 2]].pos};
     Vec3 n = Cross(p[1] - p[0], p[2] - p[0]);
     const float len = n.Length();
     if (len <= 0) return false;
     n = n / len;
+    // Far off, where depth is coarser than the margin, a tie goes to what was drawn
+    // first: only a solid drawn before the face may hide it.
+    auto before = [&](size_t solid) { return solids_[solid].first + solids_[solid].count <= 3 * t; };
     for (const Hull& h : hulls) {
-      if (owner[t] == static_cast<int>(h.solid)) continue;
+      if (!before(h.solid)) continue;
       bool in = true;
       for (int k = 0; k < 3 && in; ++k)
         in = p[k].x >= h.lo.x && p[k].y >= h.lo.y && p[k].z >= h.lo.z && p[k].x <= h.hi.x && p[k].y <= h.hi.y &&
@@ -737,7 +738,7 @@ MeshBuilder& MeshBuilder::DropBuriedFaces() {
       if (in) return true;
     }
     for (const Ball& ball : balls) {
-      if (owner[t] == static_cast<int>(ball.solid)) continue;
+      if (!before(ball.solid)) continue;
       const float reach = ball.radius - kBuriedMargin;
       if ((p[0] - ball.centre).LengthSq() <= reach * reach && (p[1] - ball.centre).LengthSq() <= reach * reach &&
           (p[2] - ball.centre).LengthSq() <= reach * reach)

@@ -121,12 +121,12 @@ class MeshBuilder {
   /// Moves everything built so far.
   MeshBuilder& Transform(const Mat4& transform);
 
-  /// Leaves out every face lying inside another closed, opaque solid of this mesh (a
-  /// sleeper's underside in the ballast, a trunk's top in the crown): at least 2 cm inside a
+  /// Leaves out every face lying inside another closed, opaque solid of this mesh added
+  /// before it (a sleeper's underside in the ballast laid first): at least 2 cm inside a
   /// convex one, or resting on it facing in; for a lumpy one, inside the ball round its
   /// middle that stays clear of its faces. From a camera outside the solids such a face is
-  /// always behind that solid's own faces, so the picture stays the same with fewer
-  /// triangles. Solids are the shapes added whole (boxes, prisms, cylinders, spheres,
+  /// always behind that solid's own faces, which are drawn first and so also win a depth
+  /// tie far off: the picture stays the same with fewer triangles. Solids are the shapes added whole (boxes, prisms, cylinders, spheres,
   /// blobs...), also through Append of another builder.
   MeshBuilder& DropBuriedFaces();
 

@@ -519,6 +519,12 @@ TEST(MeshBuilder, DropsOnlyFacesBuriedInAnotherSolid) {
          b.AddBox({0, 2.2f, 0}, {0.3f, 0.3f, 0.3f}, kGrey);   // in a bump, beyond the ball
        },
        80 + 12, [](Vec3 c, Vec3) { return c.LengthSq() < 1.0f; }},
+      {"a solid added after the face hides nothing (far off, a depth tie goes to the first drawn)",
+       [](MeshBuilder& b) {
+         b.AddBox({}, {1, 1, 1}, kGrey);
+         b.AddBox({}, {4, 4, 4}, kGrey);
+       },
+       24, none},
       {"see-through solids bury nothing", [&](MeshBuilder& b) {
          b.AddBox({}, {4, 4, 4}, glass);
          b.AddBox({}, {1, 1, 1}, kGrey);
