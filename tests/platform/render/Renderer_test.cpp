@@ -1242,6 +1242,41 @@ TEST_F(RendererTest, WarmUpLeavesNoTrace) {
   }
 }
 
+// After the warm-up, the first frame with an inset view (the rear-view mirror,
+// shown when reversing) costs the heap no more than the frames after it: the
+// rasteriser's code for clearing part of the target is built already.
+TEST_F(RendererTest, WarmUpCoversTheFirstInsetView) {
+  if (!test::AllocWatch::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
+  std::string err;
+  auto fresh = Renderer::Create(&err);
+  ASSERT_TRUE(fresh) << err;
+  Renderer& rr = *fresh;
+  const MeshId box = rr.CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
+  rr.WarmUp();
+  auto frame = [&](bool inset) {
+    test::AllocWatch watch;
+    rr.BeginFrame(kW, kH, Light{}, Fog{}, Sky{});
+    rr.DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
+    rr.RenderView(Front());
+    if (inset) {
+      CameraView mirror = Front();
+      mirror.vx = 0.05f;
+      mirror.vy = 0.6f;
+      mirror.vw = 0.3f;
+      mirror.vh = 0.3f;
+      rr.RenderView(mirror);
+    }
+    rr.EndFrame();
+    return watch.count();
+  };
+  frame(false);
+  frame(false);
+  const int first = frame(true), next = frame(true);
+  EXPECT_LE(first, next + 50) << "the first inset view built code the warm-up did not";
+  EXPECT_EQ(rr.lastError(), "");
+  rr.DestroyMesh(box);
+}
+
 TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
   const Color c{1, 0.5f, 0};
   r().KeepFrames(true);
