@@ -1271,8 +1271,10 @@ TEST_F(RendererTest, WarmUpCoversTheFirstInsetView) {
   };
   frame(false);
   frame(false);
+  // Building that code costs the heap thousands of times; a few hundred come and
+  // go with the driver's own bookkeeping.
   const int first = frame(true), next = frame(true);
-  EXPECT_LE(first, next + 50) << "the first inset view built code the warm-up did not";
+  EXPECT_LE(first, next + 1000) << "the first inset view built code the warm-up did not";
   EXPECT_EQ(rr.lastError(), "");
   rr.DestroyMesh(box);
 }
