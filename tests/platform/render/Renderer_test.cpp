@@ -697,7 +697,9 @@ TEST_F(RendererTest, PreparedCountersChangeTheirDigitsWithoutTheHeap) {
   if (!test::AllocWatch::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
   const float size = 72;  // a size no other test here uses: nothing is remembered for it yet
   r().PrepareText("Coins: 1000\n12:30", size);
-  const std::vector<std::string> later = {"Coins: 7", "Coins: 98", "Coins: 4756", "Coins: 31052", "47:19", "8:06"};
+  // The last two put digits before a space, which no prepared text did.
+  const std::vector<std::string> later = {"Coins: 7", "Coins: 98", "Coins: 4756", "Coins: 31052",
+                                          "47:19",    "8:06",      "30 12",       "5 8"};
   // Once with the prepared text alone, so the frame's own buffers have grown.
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
   for (size_t i = 0; i < later.size(); ++i) r().DrawText(i < 4 ? "Coins: 1000" : "12:30", 10, 100, size, {1, 1, 1, 1});
