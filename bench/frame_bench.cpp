@@ -326,7 +326,7 @@ void View(benchmark::State& st, int w, int h, int view, int frames) {
 // asked for, against the median frame before it. Nothing the level can show
 // should be made in those frames (meshes, pictures, glyphs: allocations).
 constexpr int kShowFrames = 90;  // from the ask: the cab shows once the camera has glided in
-enum class Show { Cab, Signal, Ice, Pause, Crash };
+enum class Show { Cab, Signal, Ice, Pause, Reverse, Crash };
 std::unique_ptr<Game> g_showGame;
 
 void FirstShow(benchmark::State& st, int w, int h, Show what) {
@@ -371,6 +371,11 @@ void FirstShow(benchmark::State& st, int w, int h, Show what) {
       tc.OnClick("PauseBtn");
       shown = tc.PausePopUp.get();
       break;
+    case Show::Reverse:
+      if (tc.Rev_DriveBtn) tc.Rev_DriveBtn->isOn = true;
+      tc.ToggleGear();
+      shown = TrainManager::instance ? TrainManager::instance->RevCam.get() : nullptr;
+      break;
     case Show::Crash:
       LevelManager::instance->OnLevelFail();
       TrainManager::instance->BlastEffect(TrainManager::instance->transform().position());
@@ -401,6 +406,10 @@ void FirstShow(benchmark::State& st, int w, int h, Show what) {
   st.counters["rss_MiB"] = ResidentMiB();
   if (what == Show::Cab) while (tc.camCount != 0) tc.CameraCheck();
   if (what == Show::Pause) tc.OnClick("pResume");
+  if (what == Show::Reverse && tc.Rev_DriveBtn) {
+    tc.Rev_DriveBtn->isOn = false;
+    tc.ToggleGear();
+  }
 }
 
 // TS_FRAME_SIZE=1920x1080 measures that size instead of 1280x720 (one size a
@@ -433,7 +442,7 @@ void Register() {
           ->Unit(benchmark::kMillisecond);
     static const std::pair<const char*, Show> kShows[] = {{"cab", Show::Cab},     {"signal", Show::Signal},
                                                           {"ice", Show::Ice},     {"pause", Show::Pause},
-                                                          {"crash", Show::Crash}};
+                                                          {"reverse", Show::Reverse}, {"crash", Show::Crash}};
     for (const auto& [name, what] : kShows)
       benchmark::RegisterBenchmark((std::string("FirstShow/") + name + at).c_str(),
                                    [w, h, what = what](benchmark::State& st) { FirstShow(st, w, h, what); })

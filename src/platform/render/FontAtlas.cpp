@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <string>
 
@@ -150,6 +151,23 @@ void FontBucket::PrepareKerning(std::string_view text) {
   if (digitPairs)
     for (uint32_t a = '0'; a <= '9'; ++a)
       for (uint32_t b = '0'; b <= '9'; ++b) Kerning(a, b);
+  if (!digitPairs && !std::any_of(text.begin(), text.end(), [&](char c) { return digit(static_cast<uint8_t>(c)); }))
+    return;
+  // A number composed in play ("Signal 87 m") meets the spaces and marks this
+  // size shows anywhere, not only where a file text had it.
+  uint32_t marks[32];
+  size_t n = 0;
+  for (size_t i = 0; i < text.size() && n < std::size(marks);) {
+    const uint32_t cp = NextCodepoint(text, i);
+    const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+    if (cp < 0x20 || cp >= 0x80 || letter || digit(cp) || std::find(marks, marks + n, cp) != marks + n) continue;
+    marks[n++] = cp;
+  }
+  for (size_t k = 0; k < n; ++k)
+    for (uint32_t d = '0'; d <= '9'; ++d) {
+      Kerning(d, marks[k]);
+      Kerning(marks[k], d);
+    }
 }
 
 // Zeroed a band at a time: a whole atlas of zeros would keep megabytes of

@@ -68,9 +68,10 @@ class FontBucket final : public GlyphSource {
 
   const GlyphBox& Glyph(uint32_t cp) override;
   float Kerning(uint32_t prev, uint32_t cp) override;
-  /// Looks up the kerning of every neighbouring pair in `text` (lines apart), and
-  /// of the pairs its digits make with any other digit in their place: a counter
-  /// changes its digits in play, and a pair first met then costs the heap.
+  /// Looks up the kerning of every neighbouring pair in `text` (lines apart), of
+  /// the pairs its digits make with any other digit in their place, and, when it
+  /// holds a number, of every digit beside its spaces and marks: a counter changes
+  /// its digits in play, and a pair first met then costs the heap.
   void PrepareKerning(std::string_view text);
   float LineSkip() const override { return lineSkip_; }
 

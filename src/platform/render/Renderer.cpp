@@ -252,10 +252,11 @@ bool Renderer::WarmUpStep() {
     kSeeThrough,
     kSeeThroughTextured,
     kMirrored,
+    kInset,  // a second view over part of the first (the rear-view mirror)
     kOverlayOpaque,
     kOverlayBlended
   };
-  constexpr int kPieces = 8;
+  constexpr int kPieces = 9;
   const Piece piece = static_cast<Piece>(d.warmStep % kPieces);
   const Quality pass = d.warmStep < kPieces ? Quality::Low : Quality::High;
   auto triangle = [](float alpha, float z) {
@@ -297,12 +298,20 @@ bool Renderer::WarmUpStep() {
       DrawBlobShadow({0, -1, 0}, 1);
       break;
     case kSky:
+    case kInset:
     case kOverlayOpaque:
     case kOverlayBlended: break;
   }
   CameraView v;
   v.position = {0, 0, -3};
   RenderView(v);
+  if (piece == kInset) {
+    // Clearing part of the target is a path of its own in the rasteriser.
+    CameraView inset = v;
+    inset.vx = inset.vy = 0.25f;
+    inset.vw = inset.vh = 0.5f;
+    RenderView(inset);
+  }
   if (piece == kOverlayOpaque || piece == kOverlayBlended) {
     const float alpha = piece == kOverlayOpaque ? 1.0f : 0.5f;
     DrawRect({0, 0, 4, 4}, {1, 1, 1, alpha});

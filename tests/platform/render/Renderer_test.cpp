@@ -697,7 +697,9 @@ TEST_F(RendererTest, PreparedCountersChangeTheirDigitsWithoutTheHeap) {
   if (!test::AllocWatch::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
   const float size = 72;  // a size no other test here uses: nothing is remembered for it yet
   r().PrepareText("Coins: 1000\n12:30", size);
-  const std::vector<std::string> later = {"Coins: 7", "Coins: 98", "Coins: 4756", "Coins: 31052", "47:19", "8:06"};
+  // The last two put digits before a space, which no prepared text did.
+  const std::vector<std::string> later = {"Coins: 7", "Coins: 98", "Coins: 4756", "Coins: 31052",
+                                          "47:19",    "8:06",      "30 12",       "5 8"};
   // Once with the prepared text alone, so the frame's own buffers have grown.
   r().BeginFrame(kW, kH, Flat(), NoFog(), Plain({0, 0, 0}));
   for (size_t i = 0; i < later.size(); ++i) r().DrawText(i < 4 ? "Coins: 1000" : "12:30", 10, 100, size, {1, 1, 1, 1});
@@ -1240,6 +1242,43 @@ TEST_F(RendererTest, WarmUpLeavesNoTrace) {
     noTrace();
     rr.DestroyMesh(box);
   }
+}
+
+// After the warm-up, the first frame with an inset view (the rear-view mirror,
+// shown when reversing) costs the heap no more than the frames after it: the
+// rasteriser's code for clearing part of the target is built already.
+TEST_F(RendererTest, WarmUpCoversTheFirstInsetView) {
+  if (!test::AllocWatch::Installed()) GTEST_SKIP() << "needs the sanitizer build (test preset) to watch allocations";
+  std::string err;
+  auto fresh = Renderer::Create(&err);
+  ASSERT_TRUE(fresh) << err;
+  Renderer& rr = *fresh;
+  const MeshId box = rr.CreateMesh(Box({1, 0.5f, 2}, {0.3f, 0.6f, 0.9f}));
+  rr.WarmUp();
+  auto frame = [&](bool inset) {
+    test::AllocWatch watch;
+    rr.BeginFrame(kW, kH, Light{}, Fog{}, Sky{});
+    rr.DrawMesh(box, Mat4::TRS({0.3f, 0, 1}, Quat::Euler(20, 35, 5), Vec3::One()));
+    rr.RenderView(Front());
+    if (inset) {
+      CameraView mirror = Front();
+      mirror.vx = 0.05f;
+      mirror.vy = 0.6f;
+      mirror.vw = 0.3f;
+      mirror.vh = 0.3f;
+      rr.RenderView(mirror);
+    }
+    rr.EndFrame();
+    return watch.count();
+  };
+  frame(false);
+  frame(false);
+  // Building that code costs the heap thousands of times; a few hundred come and
+  // go with the driver's own bookkeeping.
+  const int first = frame(true), next = frame(true);
+  EXPECT_LE(first, next + 1000) << "the first inset view built code the warm-up did not";
+  EXPECT_EQ(rr.lastError(), "");
+  rr.DestroyMesh(box);
 }
 
 TEST_F(RendererTest, ScreenshotIsAValidPngOfTheFrameSize) {
