@@ -71,6 +71,9 @@ bool InitGame(const Options& opt, std::string& err) {
 
 namespace {
 constexpr LocalDateTime kHeadlessClockStart{2027, 1, 4, 9, 0, 0};
+// Things a staged load makes a frame in a headless run (a windowed run fills a
+// few milliseconds instead), about what a desktop makes in that time.
+constexpr int kHeadlessStagingCount = 8;
 const char* kDemoScript = R"(# The demo: app start to a finished level, as a player would go.
 echo == Trackside headless demo ==
 until scene == "Menu" within 6
@@ -210,6 +213,8 @@ int RunHeadless(const Options& optIn) {
     if (renderer) {
       ApplySettings(*renderer);
       scene = std::make_unique<SceneRenderer>(*renderer);
+      // Counted, not timed: a staged load takes the same frames on every machine.
+      scene->SetStagingCount(kHeadlessStagingCount);
       Runner::screenshot = [&](const std::string& file, std::string& e) {
         scene->Draw(Screen::width, Screen::height);
         return renderer->SaveScreenshot(file, &e);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "core/GameEnums.h"
 #include "driving/CabView.h"
@@ -450,6 +452,50 @@ TEST_F(SceneRendererTest, Level2MakesWhatItCanShowWhileItWaitsAndNotTheTrainsNot
   run(2);
   EXPECT_EQ(renderer_->meshBytes(), meshes) << "a mesh was made in play";
   EXPECT_EQ(renderer_->lastError(), "");
+}
+
+// Counted staging (as a headless run uses): a staged scene swaps in after the
+// same number of frames however long each thing takes to make, so a script's
+// timeline does not depend on the machine. By time, slow things take a frame each.
+TEST_F(SceneRendererTest, CountedStagingSwapsAfterTheSameFramesOnASlowMachine) {
+  static int delayMs = 0;
+  constexpr int kMeshes = 6;
+  std::string objects;
+  for (int i = 0; i < kMeshes; ++i) {
+    const std::string name = "staging_pace_" + std::to_string(i);
+    art::Register(name, [](render::MeshBuilder& b) {
+      if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      b.AddBox({0, 0, 0}, {1, 1, 1}, Color{0.5f, 0.5f, 0.5f, 1});
+    });
+    objects += R"(, {"name": "M)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i * 2) +
+               R"(, 0, 6], "components": [{"type": "MeshRenderer", "mesh": ")" + name + R"("}]})";
+  }
+  const std::string path = TempPath("pace.json");
+  std::ofstream(path) << R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]})" << objects << "]}";
+  std::string err;
+  // Frames from the load's start to the swap, with a renderer that has made nothing yet.
+  auto framesToSwap = [&](int count, int delay) {
+    delayMs = delay;
+    scene_.reset();
+    renderer_.reset();
+    renderer_ = render::Renderer::Create(&err);
+    EXPECT_TRUE(renderer_) << err;
+    scene_ = std::make_unique<SceneRenderer>(*renderer_);
+    scene_->SetStagingCount(count);
+    LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
+    AsyncHandle op = World::Get().LoadSceneAsync(path);
+    int frames = 0;
+    for (; frames < 100 && !op->isDone; ++frames) Frames(1);
+    EXPECT_TRUE(op->isDone);
+    for (int i = 0; i < kMeshes; ++i) EXPECT_TRUE(scene_->MeshMade("staging_pace_" + std::to_string(i))) << i;
+    return frames;
+  };
+  const int fast = framesToSwap(2, 0);
+  EXPECT_EQ(framesToSwap(2, 15), fast) << "a slow machine changed the frame the scene swaps in";
+  EXPECT_EQ(framesToSwap(1, 0), fast + kMeshes / 2) << "one a frame should take a frame for each";
+  // By time, a 15 ms mesh fills a frame's share on its own.
+  EXPECT_GE(framesToSwap(0, 15), fast + kMeshes / 2 - 1);
+  delayMs = 0;
 }
 
 // A title popping in grows from nothing by its own scale: every size it passes

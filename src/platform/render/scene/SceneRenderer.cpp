@@ -382,7 +382,9 @@ bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
     readyFor_ = serial;
     return true;
   }
-  {
+  if (stageCount_ > 0) {
+    for (int k = 0; k < stageCount_ && stageNext_ < stage_.size(); ++k) MakeStaged(stage_[stageNext_++]);
+  } else {
     const auto until = std::chrono::steady_clock::now() + kStagingBudget;
     do MakeStaged(stage_[stageNext_++]);
     while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
@@ -392,6 +394,10 @@ bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
 }
 
 void SceneRenderer::MakeSome(const std::vector<StageItem>& items, size_t& next, std::chrono::milliseconds budget) {
+  if (stageCount_ > 0) {
+    for (int k = 0; k < stageCount_ && next < items.size(); ++k) MakeStaged(items[next++]);
+    return;
+  }
   const auto until = std::chrono::steady_clock::now() + budget;
   while (next < items.size() && std::chrono::steady_clock::now() < until) MakeStaged(items[next++]);
 }

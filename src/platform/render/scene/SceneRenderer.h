@@ -32,6 +32,10 @@ class SceneRenderer final : public EngineSystem {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   /// One frame of the whole screen (w x h pixels). The caller swaps.
   void Draw(int widthPx, int heightPx);
+  /// Makes a fixed number of staged things a frame instead of what fits in a
+  /// few milliseconds (0, the default: by time). A headless run counts, so the
+  /// frame a staged scene swaps in is the same on a fast machine and a slow one.
+  void SetStagingCount(int itemsPerFrame) { stageCount_ = itemsPerFrame > 0 ? itemsPerFrame : 0; }
   render::FrameStats stats() const { return r_.stats(); }
   render::Renderer& renderer() { return r_; }
   /// Static chunks of the current scene (for tests and figures).
@@ -110,6 +114,7 @@ class SceneRenderer final : public EngineSystem {
   void PlanStaging(const std::vector<const GameObject*>& roots);
   void MakeStaged(const StageItem& it);
   void MakeSome(const std::vector<StageItem>& items, size_t& next, std::chrono::milliseconds budget);
+  int stageCount_ = 0;  // things made a frame; 0: as many as the time budget allows
   void DrawWidgets();
   void DrawWidget(Widget& w, float canvasScale);
 
