@@ -6,19 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/image/Picture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/procedural/Art.h"
 #include "platform/render/procedural/MeshBuilder.h"
+#include "support/Screenshots.h"
 
 namespace ts {
 namespace {
@@ -70,15 +67,7 @@ class BuriedFacesTest : public ::testing::Test {
       renderer_->RenderView(v);
     }
     renderer_->EndFrame();
-    const std::string png = ::testing::TempDir() + "buried_faces.png";
-    std::string err;
-    EXPECT_TRUE(renderer_->SaveScreenshot(png, &err)) << err;
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Picture pic;
-    EXPECT_TRUE(DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pic, err)) << err;
-    std::remove(png.c_str());
-    return pic.rgba;
+    return test::ScreenshotRgba(*renderer_, ::testing::TempDir() + "buried_faces.png");
   }
 
   std::unique_ptr<render::Window> window_;

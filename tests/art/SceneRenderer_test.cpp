@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -26,6 +25,7 @@
 #include "platform/render/procedural/Art.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "support/Fixtures.h"
+#include "support/Screenshots.h"
 
 namespace ts {
 namespace {
@@ -220,12 +220,7 @@ TEST_F(SceneRendererTest, CamerasHiddenUnderAFullScreenClearingCameraAreSkipped)
 // made, a share a frame, so the frame that first shows it makes none of them;
 // and it looks just as when it is shown straight away.
 TEST_F(SceneRendererTest, AStagedSceneIsMadeWhileItWaitsAndFirstShowsAsADirectLoadDoes) {
-  struct KeepScreen {
-    int w = Screen::width, h = Screen::height;
-    ~KeepScreen() { Screen::width = w, Screen::height = h; }
-  } keep;
-  Screen::width = 320;
-  Screen::height = 240;
+  const test::ScopedScreenSize screen(320, 240);
   const std::string path = TempPath("staged.json");
   // A short dressed line, a prop, a dial and a line of text big enough that its
   // glyphs overflow the first glyph atlas.
@@ -242,16 +237,7 @@ TEST_F(SceneRendererTest, AStagedSceneIsMadeWhileItWaitsAndFirstShowsAsADirectLo
                        "fontSize": 200, "size": [1280, 240]}]}
     ]}
   ]})";
-  auto shot = [&] {
-    const std::string png = TempPath("staged.png");
-    std::string err;
-    EXPECT_TRUE(renderer_->SaveScreenshot(png, &err)) << err;
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Picture pic;
-    EXPECT_TRUE(DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pic, err)) << err;
-    return pic.rgba;
-  };
+  auto shot = [&] { return test::ScreenshotRgba(*renderer_, TempPath("staged.png")); };
   std::string err;
   ASSERT_TRUE(World::Get().LoadSceneNow(path, &err)) << err;
   Draw();
@@ -331,12 +317,7 @@ const char* kLater = R"({"objects": [
 ]})";
 
 TEST_F(SceneRendererTest, WhatShowsOnlyInPlayIsMadeBeforeItShowsAndTheUnpickedIsNot) {
-  struct KeepScreen {
-    int w = Screen::width, h = Screen::height;
-    ~KeepScreen() { Screen::width = w, Screen::height = h; }
-  } keep;
-  Screen::width = 320;
-  Screen::height = 240;
+  const test::ScopedScreenSize screen(320, 240);
   const std::string path = TempPath("later.json");
   std::ofstream(path) << kLater;
   // Through the loading screen's wait, and loaded at once (the swap makes it).
