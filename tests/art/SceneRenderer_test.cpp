@@ -59,6 +59,18 @@ class SceneRendererTest : public test::WorldTest {
     return scene_->stats().triangles;
   }
 
+  // A renderer that has made nothing yet, showing a scene of a lone camera.
+  bool StartAfresh(std::string* err) {
+    scene_.reset();
+    renderer_.reset();
+    renderer_ = render::Renderer::Create(err);
+    if (!renderer_) return false;
+    scene_ = std::make_unique<SceneRenderer>(*renderer_);
+    LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
+    Draw();
+    return true;
+  }
+
   static long Triangles(const char* mesh) {
     render::MeshData m;
     EXPECT_TRUE(art::Build(mesh, m)) << mesh;
@@ -244,13 +256,7 @@ TEST_F(SceneRendererTest, AStagedSceneIsMadeWhileItWaitsAndFirstShowsAsADirectLo
   const std::vector<uint8_t> direct = shot();
 
   // Again with a renderer that has made nothing yet, through an asynchronous load.
-  scene_.reset();
-  renderer_.reset();
-  renderer_ = render::Renderer::Create(&err);
-  ASSERT_TRUE(renderer_) << err;
-  scene_ = std::make_unique<SceneRenderer>(*renderer_);
-  LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
-  Draw();
+  ASSERT_TRUE(StartAfresh(&err)) << err;
   const size_t meshes0 = renderer_->meshBytes(), textures0 = renderer_->textureBytes();
   AsyncHandle op = World::Get().LoadSceneAsync(path);
   int frames = 0;
@@ -324,13 +330,7 @@ TEST_F(SceneRendererTest, WhatShowsOnlyInPlayIsMadeBeforeItShowsAndTheUnpickedIs
   for (const bool staged : {true, false}) {
     SCOPED_TRACE(staged ? "staged load" : "direct load");
     std::string err;
-    scene_.reset();
-    renderer_.reset();
-    renderer_ = render::Renderer::Create(&err);
-    ASSERT_TRUE(renderer_) << err;
-    scene_ = std::make_unique<SceneRenderer>(*renderer_);
-    LoadText(R"({"objects": [{"name": "Eye", "components": [{"type": "Camera"}]}]})");
-    Draw();
+    ASSERT_TRUE(StartAfresh(&err)) << err;
     if (staged) {
       AsyncHandle op = World::Get().LoadSceneAsync(path);
       for (int frames = 0; frames < 100 && !op->isDone; ++frames) {
