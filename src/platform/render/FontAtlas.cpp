@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>

@@ -382,13 +382,7 @@ bool SceneRenderer::ReadyForStagedScene(const GameObject& staged) {
     readyFor_ = serial;
     return true;
   }
-  if (stageCount_ > 0) {
-    for (int k = 0; k < stageCount_ && stageNext_ < stage_.size(); ++k) MakeStaged(stage_[stageNext_++]);
-  } else {
-    const auto until = std::chrono::steady_clock::now() + kStagingBudget;
-    do MakeStaged(stage_[stageNext_++]);
-    while (stageNext_ < stage_.size() && std::chrono::steady_clock::now() < until);
-  }
+  MakeSome(stage_, stageNext_, kStagingBudget);
   MakeSome(later_, laterNext_, kLaterBudget);
   return false;
 }
@@ -398,8 +392,11 @@ void SceneRenderer::MakeSome(const std::vector<StageItem>& items, size_t& next, 
     for (int k = 0; k < stageCount_ && next < items.size(); ++k) MakeStaged(items[next++]);
     return;
   }
+  if (next >= items.size()) return;
+  // At least one a frame, however slow, so a plan always ends.
   const auto until = std::chrono::steady_clock::now() + budget;
-  while (next < items.size() && std::chrono::steady_clock::now() < until) MakeStaged(items[next++]);
+  do MakeStaged(items[next++]);
+  while (next < items.size() && std::chrono::steady_clock::now() < until);
 }
 
 void SceneRenderer::SceneSwapped() {

@@ -114,7 +114,6 @@ class SceneRenderer final : public EngineSystem {
   void PlanStaging(const std::vector<const GameObject*>& roots);
   void MakeStaged(const StageItem& it);
   void MakeSome(const std::vector<StageItem>& items, size_t& next, std::chrono::milliseconds budget);
-  int stageCount_ = 0;  // things made a frame; 0: as many as the time budget allows
   void DrawWidgets();
   void DrawWidget(Widget& w, float canvasScale);
 
@@ -134,6 +133,7 @@ class SceneRenderer final : public EngineSystem {
   std::vector<RailLineRenderer*> lines_;
   RailLineMeshes railLines_{r_};
   uint64_t stagedFor_ = 0;  // World::stagedSerial() the plan is for
+  int stageCount_ = 0;      // things made a frame; 0: as many as the time budget allows
   uint64_t readyFor_ = 0;   // the staged scene whose plan is all made
   bool prepareAfterDraw_ = false;  // a direct load's hidden objects: after its first frame
   std::vector<StageItem> stage_, later_;  // what shows from the start; what is hidden
